@@ -1,0 +1,73 @@
+#pragma once
+
+#include "shell/framework/document.h"
+
+#include <QByteArray>
+#include <memory>
+#include <vector>
+
+class CDocHost;
+
+// One grid of m_height rows, each m_width cells and a terminating zero, in one
+// block. rows[r] points at row r.
+struct CGridRows
+{
+    std::unique_ptr<char[]> bytes;
+    std::vector<char *> rows;
+
+    char *operator[](int r) const { return rows[static_cast<size_t>(r)]; }
+    explicit operator bool() const { return bytes != nullptr; }
+};
+
+// The drawing: a grid of one-byte cells, its 16 undo snapshots and the
+// selection. It owns the new, open and save hooks and the Edit and Insert
+// commands. It shows no dialog itself: it asks its host, and reports failures
+// through the message box seam.
+class COrvendalDoc : public CDocument
+{
+public:
+    static constexpr int kMinSize = 2;
+    static constexpr int kMaxSize = 256;
+    static constexpr int kUndoSlots = 16;
+
+    explicit COrvendalDoc(CDocHost *host);
+    ~COrvendalDoc() override;
+
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const QString &path) override;
+    bool OnSaveDocument(const QString &path) override;
+
+    // Undo ring.
+    void PushUndo();
+    void ResetUndo();
+    void OnEditUndo();
+    bool CanUndo() const { return m_undoCurrent != m_undoOldest; }
+
+    // Writes a zero-terminated text from the selection's anchor.
+    void PlaceText(const char *text);
+    // The region's text, each row followed by CR LF; blanks the cells when
+    // `erase` is set. The selection's rectangle, or the whole grid without one.
+    QByteArray RegionText(bool erase);
+    // Region text to the clipboard (and, with erase, clears the selection and
+    // repaints).
+    void CopyRegion(bool erase);
+
+    bool HasSelection() const { return m_selX1 != -1; }
+    void ClearSelection() { m_selX1 = m_selY1 = m_selX2 = m_selY2 = -1; }
+
+    // Fields, in this order.
+    int m_undoOldest = 0;
+    int m_undoCurrent = 0;
+    CGridRows m_undo[kUndoSlots];
+    int m_firstNew = 1;
+    int m_selX1 = -1;
+    int m_selY1 = -1;
+    int m_selX2 = -1;
+    int m_selY2 = -1;
+    CGridRows m_rows;
+    int m_width = 80;
+    int m_height = 24;
+
+private:
+    CDocHost *m_host;
+};

@@ -1,0 +1,27 @@
+#include "shell/framework/message.h"
+
+#include <cstdio>
+
+namespace {
+MsgPresenter &presenter()
+{
+    static MsgPresenter p;
+    return p;
+}
+} // namespace
+
+MsgAnswer AfxMessageBox(const QString &text, MsgButtons buttons, MsgIcon icon)
+{
+    const MsgRequest request{text, buttons, icon};
+    if (presenter())
+        return presenter()(request);
+    std::fprintf(stderr, "%s: %s\n", qPrintable(AfxAppTitle()), qPrintable(text));
+    return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+}
+
+MsgPresenter SetMessagePresenter(MsgPresenter p)
+{
+    MsgPresenter old = std::move(presenter());
+    presenter() = std::move(p);
+    return old;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "shell/framework/view.h"
+
+#include <QAbstractScrollArea>
+#include <QSize>
+
+class QPainter;
+class QPrinter;
+
+// The framework's scrolling view: a QAbstractScrollArea whose viewport shows a
+// region of a larger document surface. The program's view paints that surface
+// in document coordinates in OnDraw and says how large it is with
+// SetScrollSizes. Only the viewport is painted; there is no backing image of
+// the whole surface.
+class CScrollView : public QAbstractScrollArea, public CView
+{
+    Q_OBJECT
+public:
+    explicit CScrollView(QWidget *parent = nullptr);
+
+    // Total size of the surface, what a click in a scroll bar's trough scrolls
+    // (page) and what a click on an arrow scrolls (line), in pixels.
+    void SetScrollSizes(QSize total, QSize page, QSize line);
+    QSize GetTotalSize() const { return m_total; }
+    // The document point at the viewport's top-left corner.
+    QPoint GetScrollPosition() const;
+    void ScrollToPosition(QPoint pos);
+
+    // Paints the document. On the screen the painter's origin is already moved
+    // by minus the scroll position and clipped to the region being repainted
+    // (given in document coordinates); for a printer page the origin is the
+    // page's and `printing` is set.
+    virtual void OnDraw(QPainter &painter, const QRegion &region, bool printing) = 0;
+
+    void OnUpdate(CView *sender) override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void UpdateBars();
+
+    QSize m_total;
+    QSize m_page;
+    QSize m_line;
+};

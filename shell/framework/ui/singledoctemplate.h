@@ -1,0 +1,59 @@
+#pragma once
+
+#include "shell/framework/cmdtarget.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class CDocument;
+class CFrameWnd;
+class CScrollView;
+
+// Ties the one document, the one frame and the one view together. They are
+// made at the first New or Open and reused by every later one. The template
+// also handles the document's framework commands (Save, Save As) and asks the
+// save-changes question before New, Open and closing.
+class CSingleDocTemplate : public CCmdTarget
+{
+public:
+    using DocFactory = std::function<CDocument *()>;
+    using FrameFactory = std::function<CFrameWnd *()>;
+    using ViewFactory = std::function<CScrollView *(CFrameWnd *frame, CDocument *doc)>;
+
+    CSingleDocTemplate(int resourceId, DocFactory doc, FrameFactory frame, ViewFactory view);
+    ~CSingleDocTemplate() override;
+
+    // An empty path makes a new document: reset title to "Untitled", path and
+    // modified flag, then the new-document hook. A path opens that file. Either
+    // way the view's initial update follows success. Returns success; when the
+    // objects were made for this call and it fails, they are given up.
+    bool OpenDocumentFile(const QString &path, bool makeVisible = true);
+
+    // "Save changes to %1?" when modified: Yes saves, No goes on, Cancel or a
+    // failed save answers false.
+    bool SaveModified();
+    // Save, Save As and the save half of the question. An empty path, or a file
+    // that cannot be written, asks for a name.
+    bool DoSave(const QString &path, bool replace = true);
+    bool DoFileSave();
+
+    CDocument *Document() const { return m_doc.get(); }
+    CFrameWnd *Frame() const { return m_frame; }
+    CScrollView *View() const { return m_view; }
+
+    // Called with the full path after every successful open or save.
+    std::function<void(const QString &)> addToRecentFiles;
+
+private:
+    bool MakeObjects();
+    void DestroyObjects();
+
+    int m_resourceId;
+    DocFactory m_docFactory;
+    FrameFactory m_frameFactory;
+    ViewFactory m_viewFactory;
+    std::unique_ptr<CDocument> m_doc;
+    CFrameWnd *m_frame = nullptr;
+    CScrollView *m_view = nullptr;
+};

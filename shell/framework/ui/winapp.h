@@ -1,0 +1,76 @@
+#pragma once
+
+#include "shell/framework/cmdtarget.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class CSingleDocTemplate;
+class CFrameWnd;
+
+// The recent-file list: newest first, full paths, at most m_size entries.
+class CRecentFileList
+{
+public:
+    explicit CRecentFileList(int size = 4) : m_size(size) {}
+    void Add(const QString &path);
+    void Remove(int index);
+    const QStringList &Entries() const { return m_entries; }
+    // Section "Recent File List", values "File1" to "File4".
+    void ReadList();
+    void WriteList() const;
+
+private:
+    int m_size;
+    QStringList m_entries;
+};
+
+// The framework's application: one per run. The program's application derives
+// from it and supplies InitInstance. It handles New, Open, Print Setup, Exit
+// and the recent-file entries, and at exit writes the recent-file list and the
+// preview page count.
+class CWinApp : public CCmdTarget
+{
+public:
+    CWinApp();
+    ~CWinApp() override;
+
+    static CWinApp *Instance();
+
+    // Runs InitInstance, then the event loop when it succeeded; ExitInstance
+    // runs in every case. Returns the process exit code.
+    int Run();
+    virtual bool InitInstance() = 0;
+    virtual int ExitInstance();
+
+    void AddDocTemplate(CSingleDocTemplate *docTemplate);
+    CSingleDocTemplate *GetDocTemplate() const { return m_template.get(); }
+    CFrameWnd *GetMainWnd() const;
+
+    // Reads the recent-file list (of `mruCount` entries) and the preview page
+    // count.
+    void LoadStdProfileSettings(int mruCount = 4);
+    CRecentFileList &RecentFiles() { return m_recent; }
+    int &PreviewPages() { return m_previewPages; }
+
+    // File > New and File > Open as the framework does them.
+    void OnFileNew();
+    void OnFileOpen();
+    bool OpenDocumentFile(const QString &path);
+    void OnFilePrintSetup();
+
+    // The Unregister switch: nothing is written at exit.
+    void SkipSaveSettings() { m_skipSave = true; }
+
+protected:
+    // Registers the framework's handlers of the four commands the program's
+    // application routes to it.
+    void RegisterStdCommands();
+
+private:
+    std::unique_ptr<CSingleDocTemplate> m_template;
+    CRecentFileList m_recent;
+    int m_previewPages = 0;
+    bool m_skipSave = false;
+};
