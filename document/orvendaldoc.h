@@ -55,6 +55,20 @@ public:
     bool HasSelection() const { return m_selX1 != -1; }
     void ClearSelection() { m_selX1 = m_selY1 = m_selX2 = m_selY2 = -1; }
 
+    // Grid memory at the current size. Each shows "Memory error" (the table
+    // of snapshots: "Memory Error!") and fails, leaving nothing half built.
+    bool AllocRows(CGridRows &target);
+    void FreeRows();
+    bool AllocUndo();
+    void FreeUndo();
+
+    // Edit and Insert commands, registered in the constructor.
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnInsertText();
+    void OnInsertLibrary();
+
     // Fields, in this order.
     int m_undoOldest = 0;
     int m_undoCurrent = 0;
@@ -69,5 +83,9 @@ public:
     int m_height = 24;
 
 private:
+    static bool AllocGrid(CGridRows &target, int width, int height);
+    void CopyGrid(const CGridRows &from, CGridRows &to) const;
+    void RegisterCommands();
+
     CDocHost *m_host;
 };

@@ -1,1 +1,29 @@
-int main() { return 0; }
+#include "shell/app/commandline.h"
+#include "shell/app/orvendalapp.h"
+#include "shell/framework/ui/msgbox.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    // --help and --version answer before any window system is needed.
+    {
+        QStringList args;
+        for (int i = 1; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        CCommandLineInfo info;
+        ParseCommandLine(args, info);
+        if (PrintInfoIfAsked(info))
+            return 0;
+    }
+
+    // Every pointer move reaches the view: a fast stroke must not skip cells.
+    QApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("orvendal"));
+    QApplication::setOrganizationName(QStringLiteral("Korvane"));
+    InstallWidgetPresenters();
+
+    COrvendalApp app;
+    return app.Run();
+}

@@ -1,1 +1,103 @@
-// placeholder
+#include "shell/app/orvendalapp.h"
+
+#include "document/orvendaldoc.h"
+#include "document/ui/dochostui.h"
+#include "shell/app/commandline.h"
+#include "shell/app/printfromcommandline.h"
+#include "shell/commands/commandids.h"
+#include "shell/framework/message.h"
+#include "shell/framework/settingsstore.h"
+#include "shell/framework/ui/singledoctemplate.h"
+#include "shell/main_frame/aboutdlg.h"
+#include "shell/main_frame/mainfrm.h"
+#include "view/orvendalview.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+COrvendalApp::COrvendalApp() : m_host(std::make_unique<CDocHostUi>())
+{
+    RegisterStdCommands();
+    OnCommand(ID_APP_ABOUT, [this] {
+        CAboutDlg about(GetMainWnd());
+        about.DoModal();
+    });
+}
+
+COrvendalApp::~COrvendalApp()
+{
+    // The document keeps a pointer to the host: it goes first.
+    CloseAllDocuments();
+}
+
+bool COrvendalApp::InitInstance()
+{
+    // The settings store needs no opening: every read and write names the
+    // vendor and the application itself.
+    LoadStdProfileSettings(4);
+
+    CDocHostUi *host = m_host.get();
+    AddDocTemplate(new CSingleDocTemplate(
+        IDR_MAINFRAME, [host] { return new COrvendalDoc(host); }, [] { return new CMainFrame; },
+        [](CFrameWnd *frame, CDocument *) { return new COrvendalView(frame); }));
+
+    CCommandLineInfo info;
+    ParseCommandLine(m_args ? *m_args : QCoreApplication::arguments().mid(1), info);
+    if (PrintInfoIfAsked(info))
+        return false;
+
+    if (!CarryOut(info))
+        return false;
+    CFrameWnd *frame = GetMainWnd();
+    if (!frame) {
+        SetExitCode(1);
+        return false;
+    }
+    frame->show();
+    frame->raise();
+    frame->activateWindow();
+    return true;
+}
+
+// Carries out the command line's action. False when the program is to end
+// here: the action failed, or it was one that ends by itself.
+bool COrvendalApp::CarryOut(const CCommandLineInfo &info)
+{
+    switch (info.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        OnFileNew();
+        break;
+    case CCommandLineInfo::FileOpen:
+        // The open hook shows its messages when the file cannot be read.
+        if (!OpenDocumentFile(QFileInfo(info.m_strFileName).absoluteFilePath())) {
+            SetExitCode(1);
+            return false;
+        }
+        break;
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+        SetExitCode(PrintFromCommandLine(info) ? 0 : 1);
+        return false;
+    case CCommandLineInfo::FileDDE:
+        // No shell conversation to take part in: no document, nothing shown.
+        return false;
+    case CCommandLineInfo::AppUnregister:
+        Unregister(info);
+        return false;
+    }
+    if (!GetMainWnd()) {
+        SetExitCode(1);
+        return false;
+    }
+    return true;
+}
+
+void COrvendalApp::Unregister(const CCommandLineInfo &info)
+{
+    // No file type is ever registered, so only the settings store goes.
+    CSettingsStore::RemoveAll();
+    SkipSaveSettings();
+    if (!info.m_bRunEmbedded)
+        AfxMessageBox(QStringLiteral(
+            "System registry entries have been removed and the INI file (if any) was deleted."));
+}

@@ -16,7 +16,15 @@ MsgAnswer AfxMessageBox(const QString &text, MsgButtons buttons, MsgIcon icon)
     if (presenter())
         return presenter()(request);
     std::fprintf(stderr, "%s: %s\n", qPrintable(AfxAppTitle()), qPrintable(text));
-    return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+    switch (buttons) {
+    case MsgButtons::Ok:
+        return MsgAnswer::Ok;
+    case MsgButtons::YesNo:
+        return MsgAnswer::No;
+    case MsgButtons::YesNoCancel:
+        break;
+    }
+    return MsgAnswer::Cancel;
 }
 
 MsgPresenter SetMessagePresenter(MsgPresenter p)

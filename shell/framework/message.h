@@ -8,7 +8,7 @@
 // real box; tests install a recorder that reads what was shown and answers it.
 
 enum class MsgIcon { Exclamation, None, Information, Question };
-enum class MsgButtons { Ok, YesNoCancel };
+enum class MsgButtons { Ok, YesNo, YesNoCancel };
 enum class MsgAnswer { Ok, Yes, No, Cancel };
 
 struct MsgRequest
@@ -21,7 +21,7 @@ struct MsgRequest
 using MsgPresenter = std::function<MsgAnswer(const MsgRequest &)>;
 
 // Shows the message and returns the answer. Without a presenter the message is
-// written to standard error and answered with Ok (or Cancel for a question).
+// written to standard error and answered with Ok (No or Cancel for a question).
 MsgAnswer AfxMessageBox(const QString &text, MsgButtons buttons = MsgButtons::Ok,
                         MsgIcon icon = MsgIcon::Exclamation);
 

@@ -19,6 +19,11 @@ public:
     // Called by CDocument::UpdateAllViews for every view but the sender.
     virtual void OnUpdate(CView *sender) = 0;
 
+protected:
+    // The repaint hook above would hide the update-handler registration of
+    // CCmdTarget; both are wanted under the one name.
+    using CCmdTarget::OnUpdate;
+
 private:
     friend class CDocument;
     CDocument *m_document = nullptr;

@@ -72,6 +72,7 @@ protected:
 private:
     bool m_initialised = false;
     friend int RunModalDefault(CDialog &);
+    friend void PrepareDialog(CDialog &);
 };
 
 // The seam every modal dialog goes through. The default shows the dialog with

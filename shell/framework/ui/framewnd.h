@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/framework/cmdtarget.h"
+#include "shell/framework/ui/scrollview.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -9,9 +10,10 @@
 class QAction;
 class QLabel;
 class QMenu;
-class CScrollView;
+class QStackedWidget;
 class CDocument;
 class CCmdUI;
+class CSingleDocTemplate;
 
 // The framework's main frame: a QMainWindow that holds the one view and routes
 // commands. Every QAction that stands for a command is bound here by id;
@@ -31,8 +33,15 @@ public:
     virtual bool OnCreate() { return true; }
 
     void SetActiveView(CScrollView *view);
+    // The central widget: the view's page, and any page shown in its place
+    // (the print preview) without deleting the view.
+    QStackedWidget *CentralStack() const { return m_stack; }
     CScrollView *GetActiveView() const { return m_view; }
     CDocument *GetActiveDocument() const;
+    // The template whose document this frame shows; it handles Save and Save
+    // As and is asked before the window closes. Set by the template.
+    void SetDocTemplate(CSingleDocTemplate *docTemplate) { m_template = docTemplate; }
+    CSingleDocTemplate *GetDocTemplate() const { return m_template; }
 
     // Binds an action to a command id (one action per id) and a menu whose
     // items get their update handlers run when it opens.
@@ -45,6 +54,10 @@ public:
 
     bool RouteCommand(int id);
     void RouteUpdate(CCmdUI &ui);
+    // While the print preview is shown, every bound command is off (so the
+    // main keys do nothing); the status panes go on updating.
+    void SetPreviewMode(bool on);
+    bool InPreviewMode() const { return m_previewMode; }
     // Runs the update handlers of every bound action and pane now.
     void UpdateAll();
 
@@ -57,12 +70,18 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void ScheduleIdle();
     CCmdRoute Route() const;
+    std::vector<const CCmdTarget *> Chain() const;
+    void UpdatePane(int id, QLabel *pane);
 
+    QStackedWidget *m_stack = nullptr;
+    bool m_previewMode = false;
     QPointer<CScrollView> m_view;
+    CSingleDocTemplate *m_template = nullptr;
     QMap<int, QAction *> m_actions;
     QMap<int, QLabel *> m_panes;
     bool m_idlePending = false;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "shell/framework/view.h"
+#include "shell/framework/ui/printlayout.h"
 
 #include <QAbstractScrollArea>
 #include <QSize>
 
+class QPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -33,9 +35,19 @@ public:
     // page's and `printing` is set.
     virtual void OnDraw(QPainter &painter, const QRegion &region, bool printing) = 0;
 
+    // The printed surface measured on `device` (a printer, or the preview's
+    // printer), so the print job can cut it into pages at cell bounds. The
+    // default prints the screen surface as cells of one pixel.
+    virtual CPrintCells GetPrintCells(QPaintDevice &device) const
+    {
+        (void)device;
+        return CPrintCells{m_total.width(), m_total.height(), QSize(1, 1)};
+    }
+
     void OnUpdate(CView *sender) override;
 
 protected:
+    using CCmdTarget::OnUpdate;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;

@@ -38,6 +38,10 @@ public:
     bool DoSave(const QString &path, bool replace = true);
     bool DoFileSave();
 
+    // True when the last OpenDocumentFile of a path failed in the document's
+    // open hook (not at the save question): the file itself could not be read.
+    bool OpenHookFailed() const { return m_openHookFailed; }
+
     CDocument *Document() const { return m_doc.get(); }
     CFrameWnd *Frame() const { return m_frame; }
     CScrollView *View() const { return m_view; }
@@ -48,6 +52,9 @@ public:
 private:
     bool MakeObjects();
     void DestroyObjects();
+    bool NewDocument();
+    bool OpenFile(const QString &fullPath);
+    void FinishOpen(bool makeVisible);
 
     int m_resourceId;
     DocFactory m_docFactory;
@@ -56,4 +63,5 @@ private:
     std::unique_ptr<CDocument> m_doc;
     CFrameWnd *m_frame = nullptr;
     CScrollView *m_view = nullptr;
+    bool m_openHookFailed = false;
 };

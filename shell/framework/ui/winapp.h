@@ -8,6 +8,7 @@
 
 class CSingleDocTemplate;
 class CFrameWnd;
+class QPrinter;
 
 // The recent-file list: newest first, full paths, at most m_size entries.
 class CRecentFileList
@@ -58,10 +59,21 @@ public:
     void OnFileNew();
     void OnFileOpen();
     bool OpenDocumentFile(const QString &path);
+    // A recent-file entry (0 is the newest); an entry whose file cannot be
+    // read is dropped from the list.
+    void OnOpenRecentFile(int index);
     void OnFilePrintSetup();
+    // The printer that Print Setup sets up, kept for the run.
+    QPrinter *Printer();
 
     // The Unregister switch: nothing is written at exit.
     void SkipSaveSettings() { m_skipSave = true; }
+    // The process exit code when the program ends; 0 unless set.
+    void SetExitCode(int code) { m_exitCode = code; }
+    // Gives up the document, its frame and view. Run does it after
+    // ExitInstance; a derived application whose members the document uses
+    // calls it in its destructor.
+    void CloseAllDocuments();
 
 protected:
     // Registers the framework's handlers of the four commands the program's
@@ -72,5 +84,6 @@ private:
     std::unique_ptr<CSingleDocTemplate> m_template;
     CRecentFileList m_recent;
     int m_previewPages = 0;
+    int m_exitCode = 0;
     bool m_skipSave = false;
 };

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "document/orvendaldoc.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QFile;
+class QIODevice;
+
+// The drawing file and the library file as bytes: plain functions over the
+// grid and over byte streams, free of the document, so that tests and fuzzers
+// can drive them directly. Bytes are taken and written as they are; there is
+// no character-set conversion anywhere in here.
+namespace textfile {
+
+constexpr char kCtrlZ = 0x1A;
+// Insert > Library gathers its text in a buffer of this many bytes, the
+// terminating zero included.
+constexpr int kLibraryCapacity = 4096;
+constexpr int kLibraryMaxText = kLibraryCapacity - 1;
+
+// ---- Writing ---------------------------------------------------------------
+
+// The saved form of a grid: each row trimmed of trailing blanks, CR LF after
+// every line, the last one included.
+QByteArray GridFileText(const CGridRows &rows, int width, int height);
+
+enum class SaveResult { Ok, OpenFailed, WriteFailed, CommitFailed };
+
+// Where a save goes. The real one is a QSaveFile (a temporary file renamed
+// over the old one at commit); tests put in one that fails on cue.
+class CFileSink
+{
+public:
+    virtual ~CFileSink() = default;
+    virtual bool Open() = 0;
+    // Writes every byte in one go; false when the write failed or fell short.
+    virtual bool WriteAll(const QByteArray &bytes) = 0;
+    virtual bool Commit() = 0;
+    // Gives up the new file; the old one stays as it was.
+    virtual void Cancel() = 0;
+};
+
+// Opens, writes and commits; cancels after a failed write.
+SaveResult SaveThrough(CFileSink &sink, const QByteArray &bytes);
+// Replaces the file at path with bytes, or leaves it untouched on failure.
+// A path naming something that is not a regular file (a directory, a device,
+// a FIFO) is refused at opening.
+SaveResult SaveFile(const QString &path, const QByteArray &bytes);
+
+// ---- Reading ---------------------------------------------------------------
+
+enum class ReadResult { Ok, OpenFailed, ReadFailed, TooLarge };
+
+// Reads a drawing's text into a grid that is already allocated, fed in pieces
+// of any size. A line ends at LF, a CR right before the LF belonging to the
+// line end; a lone CR is an ordinary character; Ctrl-Z ends the text. Each
+// line fills one row: a zero byte ends the line's text, bytes past the width
+// are dropped, short lines and missing rows are blank. Feeding stops being
+// wanted once every row is taken or Ctrl-Z is seen.
+class CGridTextReader
+{
+public:
+    // Blanks the whole grid first.
+    CGridTextReader(CGridRows &rows, int width, int height);
+
+    // False once no more bytes are wanted.
+    bool Feed(const char *data, qsizetype size);
+    // The end of the input.
+    void Finish();
+    bool Done() const { return m_done; }
+
+private:
+    void PutChar(char c);
+    void EndLine();
+
+    CGridRows &m_rows;
+    const int m_width;
+    const int m_height;
+    int m_row = 0;
+    int m_col = 0;
+    bool m_skipping = false;   // the rest of this line is dropped
+    bool m_pendingCR = false;  // a CR whose follower has not been seen yet
+    bool m_done = false;
+};
+
+// The whole input at once.
+void ReadGridText(const QByteArray &bytes, CGridRows &rows, int width, int height);
+// Reads in bounded chunks and stops as soon as the reader is done, so a huge
+// file costs no more than the rows it fills.
+ReadResult ReadGridFrom(QIODevice &device, CGridRows &rows, int width, int height);
+// Refuses anything but a regular file, without blocking on a FIFO.
+ReadResult ReadGridFile(const QString &path, CGridRows &rows, int width, int height);
+
+// A library file's text with the same line-end and Ctrl-Z conventions: a CR
+// LF pair becomes LF. The text ends at its first zero byte, as placement reads
+// it. More than kLibraryMaxText bytes of text is too large.
+class CLibraryTextReader
+{
+public:
+    bool Feed(const char *data, qsizetype size);
+    void Finish();
+    bool TooLarge() const { return m_tooLarge; }
+    const QByteArray &Text() const { return m_text; }
+
+private:
+    void Put(char c);
+
+    QByteArray m_text;
+    bool m_pendingCR = false;
+    bool m_done = false;
+    bool m_tooLarge = false;
+};
+
+ReadResult LibraryTextFromBytes(const QByteArray &bytes, QByteArray &text);
+ReadResult ReadLibraryFrom(QIODevice &device, QByteArray &text);
+ReadResult ReadLibraryFile(const QString &path, QByteArray &text);
+
+// Opens path for reading only when it is a regular file; a FIFO with no
+// writer or a device never blocks or streams forever here.
+bool OpenRegularFile(const QString &path, QFile &file);
+
+} // namespace textfile

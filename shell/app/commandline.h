@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// What the command line asks for. Filled by ParseCommandLine; carried out by
+// the application's start-up.
+struct CCommandLineInfo
+{
+    enum ShellCommand { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppUnregister };
+
+    ShellCommand m_nShellCommand = FileNew;
+    QString m_strFileName;
+    QString m_strPrinterName;
+    QString m_strDriverName;
+    QString m_strPortName;
+    bool m_bRunEmbedded = false;
+    bool m_bRunAutomated = false;
+    bool m_bShowHelp = false;
+    bool m_bShowVersion = false;
+};
+
+// Whether a file of that name exists; the parser asks so that an absolute
+// path is not taken for a switch. Tests pass their own.
+using FileExists = std::function<bool(const QString &)>;
+
+// Reads the arguments after the program's name, in order. An argument that
+// begins with "-" is a switch named by the rest. One that begins with "/" is a
+// switch too, but only when the rest holds no further "/" and no file of that
+// name exists: on this system "/home/me/box.txt" is a file. Switches "p",
+// "pt" and "dde" match in letter case; "Unregister", "Unregserver",
+// "Embedding" and "Automation" in any case; others are ignored. The first
+// parameter is the file; after "pt" the next three are printer, driver and
+// port. "--help" and "--version" ask for the usage text and the version.
+void ParseCommandLine(const QStringList &args, CCommandLineInfo &info, const FileExists &exists = {});
+
+// The texts "--help" and "--version" print on standard output.
+QString UsageText();
+QString VersionText();
+
+// Prints the usage or version text when the arguments ask for one and
+// answers true; the program then ends with exit code 0.
+bool PrintInfoIfAsked(const CCommandLineInfo &info);

@@ -1,0 +1,228 @@
+#include "shell/framework/ui/printpreview.h"
+
+#include "shell/framework/message.h"
+#include "shell/framework/ui/framewnd.h"
+#include "shell/framework/ui/printjob.h"
+#include "shell/framework/ui/scrollview.h"
+#include "shell/framework/ui/winapp.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+// The frame's central stack, which holds the view and, while it is shown, the
+// preview. A frame whose central widget is the view alone gets one here.
+QStackedWidget *CentralStack(CFrameWnd &frame)
+{
+    if (QStackedWidget *stack = frame.CentralStack())
+        return stack;
+    if (auto *stack = qobject_cast<QStackedWidget *>(frame.centralWidget()))
+        return stack;
+    QWidget *old = frame.takeCentralWidget();
+    auto *stack = new QStackedWidget;
+    if (old)
+        stack->addWidget(old);
+    frame.setCentralWidget(stack);
+    return stack;
+}
+
+int RememberedPages()
+{
+    CWinApp *app = CWinApp::Instance();
+    return app && app->PreviewPages() == 2 ? 2 : 1;
+}
+} // namespace
+
+CPrintPreview *CPrintPreview::Show(CScrollView &view)
+{
+    auto *frame = qobject_cast<CFrameWnd *>(view.window());
+    if (!frame)
+        return nullptr;
+    if (CPrintPreview *shown = Current(*frame))
+        return shown;
+    // The preview lays its pages out for the run's printer; without one there
+    // is nothing to lay them out for.
+    if (!CPrintJob::CanStart(CPrintJob::AppPrinter())) {
+        AfxMessageBox(CPrintJob::CouldNotStartText());
+        return nullptr;
+    }
+    QStackedWidget *stack = CentralStack(*frame);
+    auto *preview = new CPrintPreview(*frame, view, *stack);
+    preview->EnterFrame();
+    return preview;
+}
+
+CPrintPreview *CPrintPreview::Current(const CFrameWnd &frame)
+{
+    for (CPrintPreview *p : frame.findChildren<CPrintPreview *>()) {
+        if (!p->m_closing)
+            return p;
+    }
+    return nullptr;
+}
+
+CPrintPreview::CPrintPreview(CFrameWnd &frame, CScrollView &view, QStackedWidget &stack)
+    : m_frame(&frame), m_view(&view), m_stack(&stack), m_pagesShown(RememberedPages())
+{
+    setObjectName(QStringLiteral("printPreview"));
+    m_bar = new QToolBar(this);
+    m_bar->setObjectName(QStringLiteral("printPreviewBar"));
+    m_bar->installEventFilter(this);
+    m_preview = new QPrintPreviewWidget(&CPrintJob::AppPrinter(), this);
+    m_preview->setObjectName(QStringLiteral("printPreviewPages"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_preview, 1);
+
+    AddButton(tr("&Print..."), tr("Print the previewed document"), [this] { PrintFromPreview(); });
+    AddButton(tr("&Next Page"), tr("Show the next page"), [this] { NextPage(); },
+              QKeySequence(Qt::Key_PageDown));
+    AddButton(tr("Pre&v Page"), tr("Show the previous page"), [this] { PrevPage(); },
+              QKeySequence(Qt::Key_PageUp));
+    m_pagesAction = AddButton(QString(), tr("Show one page or two pages at a time"),
+                              [this] { TogglePages(); });
+    AddButton(tr("Zoom &In"), tr("Enlarge the preview"), [this] { m_preview->zoomIn(); });
+    AddButton(tr("Zoom &Out"), tr("Reduce the preview"), [this] { m_preview->zoomOut(); });
+    AddButton(tr("&Close"), tr("Close print preview mode"), [this] { ClosePreview(); },
+              QKeySequence(Qt::Key_Escape));
+
+    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) {
+        if (!m_view)
+            return;
+        QPainter painter(printer);
+        CPrintJob::PaintPages(painter, *printer, *m_view);
+    });
+    ApplyPages();
+}
+
+QAction *CPrintPreview::AddButton(const QString &text, const QString &prompt,
+                                  const std::function<void()> &run, QKeySequence key)
+{
+    QAction *action = m_bar->addAction(text);
+    action->setData(prompt);
+    if (!key.isEmpty()) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+    connect(action, &QAction::triggered, this, run);
+    connect(action, &QAction::hovered, this, [this, prompt] {
+        if (m_frame)
+            m_frame->SetMessageText(prompt);
+    });
+    return action;
+}
+
+bool CPrintPreview::eventFilter(QObject *watched, QEvent *event)
+{
+    // Leaving the bar takes its prompt away, as leaving a menu does.
+    if (watched == m_bar && event->type() == QEvent::Leave && m_frame)
+        m_frame->SetMessageText(QString());
+    return QWidget::eventFilter(watched, event);
+}
+
+int CPrintPreview::CurrentPage() const { return m_preview->currentPage(); }
+int CPrintPreview::PageCount() const { return m_preview->pageCount(); }
+
+void CPrintPreview::NextPage()
+{
+    const int step = m_pagesShown == 2 ? 2 : 1;
+    m_preview->setCurrentPage(std::min(m_preview->pageCount(), m_preview->currentPage() + step));
+}
+
+void CPrintPreview::PrevPage()
+{
+    const int step = m_pagesShown == 2 ? 2 : 1;
+    m_preview->setCurrentPage(std::max(1, m_preview->currentPage() - step));
+}
+
+void CPrintPreview::TogglePages()
+{
+    m_pagesShown = m_pagesShown == 2 ? 1 : 2;
+    if (CWinApp *app = CWinApp::Instance())
+        app->PreviewPages() = m_pagesShown;
+    ApplyPages();
+}
+
+void CPrintPreview::ApplyPages()
+{
+    const int page = m_preview->currentPage();
+    m_preview->setViewMode(m_pagesShown == 2 ? QPrintPreviewWidget::FacingPagesView
+                                             : QPrintPreviewWidget::SinglePageView);
+    m_preview->fitInView();
+    if (page > 0)
+        m_preview->setCurrentPage(page);
+    m_pagesAction->setText(m_pagesShown == 2 ? tr("&One Page") : tr("&Two Page"));
+}
+
+void CPrintPreview::EnterFrame()
+{
+    // 1. The frame's commands go off first, so no key reaches them once the
+    //    preview is up. 2. The bars go, the status bar stays. 3. The preview
+    //    takes the view's place and the focus.
+    m_frame->SetPreviewMode(true);
+    QList<QWidget *> bars;
+    if (QWidget *menu = m_frame->menuWidget())
+        bars.append(menu);
+    for (QToolBar *bar : m_frame->findChildren<QToolBar *>(Qt::FindDirectChildrenOnly))
+        bars.append(bar);
+    for (QWidget *bar : bars) {
+        if (bar->isVisible()) {
+            m_hiddenBars.append(bar);
+            bar->hide();
+        }
+    }
+    m_stack->addWidget(this);
+    m_stack->setCurrentWidget(this);
+    m_preview->setFocus();
+    m_frame->SetMessageText(QString());
+}
+
+void CPrintPreview::LeaveFrame()
+{
+    if (m_stack) {
+        m_stack->removeWidget(this);
+        if (m_view)
+            m_stack->setCurrentWidget(m_view);
+    }
+    for (const QPointer<QWidget> &bar : std::as_const(m_hiddenBars)) {
+        if (bar)
+            bar->show();
+    }
+    m_hiddenBars.clear();
+    if (m_frame) {
+        m_frame->SetPreviewMode(false);
+        m_frame->SetMessageText(QString());
+    }
+    if (m_view)
+        m_view->setFocus();
+}
+
+void CPrintPreview::ClosePreview()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    LeaveFrame();
+    hide();
+    setParent(nullptr);
+    deleteLater();
+}
+
+void CPrintPreview::PrintFromPreview()
+{
+    QPointer<CScrollView> view = m_view;
+    QPointer<CFrameWnd> frame = m_frame;
+    ClosePreview();
+    if (view)
+        CPrintJob::Print(*view, PrintStart::Dialog, frame);
+}

@@ -1,0 +1,71 @@
+#include "shell/framework/ui/scrollview.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+CScrollView::CScrollView(QWidget *parent) : QAbstractScrollArea(parent)
+{
+    // Where the surface ends the viewport shows the window colour, as the
+    // area around a dialog's controls does.
+    viewport()->setBackgroundRole(QPalette::Window);
+    viewport()->setAutoFillBackground(true);
+}
+
+void CScrollView::SetScrollSizes(QSize total, QSize page, QSize line)
+{
+    m_total = total;
+    m_page = page;
+    m_line = line;
+    UpdateBars();
+    viewport()->update();
+}
+
+QPoint CScrollView::GetScrollPosition() const
+{
+    return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void CScrollView::ScrollToPosition(QPoint pos)
+{
+    horizontalScrollBar()->setValue(pos.x());
+    verticalScrollBar()->setValue(pos.y());
+}
+
+void CScrollView::OnUpdate(CView *)
+{
+    viewport()->update();
+}
+
+void CScrollView::paintEvent(QPaintEvent *event)
+{
+    const QPoint origin = GetScrollPosition();
+    QPainter painter(viewport());
+    painter.setClipRegion(event->region());
+    painter.translate(-origin);
+    OnDraw(painter, event->region().translated(origin), false);
+}
+
+void CScrollView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateBars();
+}
+
+void CScrollView::scrollContentsBy(int dx, int dy)
+{
+    viewport()->scroll(dx, dy);
+}
+
+void CScrollView::UpdateBars()
+{
+    const QSize area = viewport()->size();
+    QScrollBar *h = horizontalScrollBar();
+    QScrollBar *v = verticalScrollBar();
+    h->setRange(0, qMax(0, m_total.width() - area.width()));
+    v->setRange(0, qMax(0, m_total.height() - area.height()));
+    h->setPageStep(qMax(1, m_page.width()));
+    v->setPageStep(qMax(1, m_page.height()));
+    h->setSingleStep(qMax(1, m_line.width()));
+    v->setSingleStep(qMax(1, m_line.height()));
+}

@@ -1,0 +1,203 @@
+#include "shell/framework/ui/winapp.h"
+
+#include "shell/commands/commandids.h"
+#include "shell/framework/cmdui.h"
+#include "shell/framework/document.h"
+#include "shell/framework/settingsstore.h"
+#include "shell/framework/ui/filedialog.h"
+#include "shell/framework/ui/framewnd.h"
+#include "shell/framework/ui/printjob.h"
+#include "shell/framework/ui/singledoctemplate.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPrinter>
+
+namespace {
+
+CWinApp *g_app = nullptr;
+
+const QString kRecentSection = QStringLiteral("Recent File List");
+const QString kSettingsSection = QStringLiteral("Settings");
+const QString kPreviewPages = QStringLiteral("PreviewPages");
+
+QString recentKey(int n)
+{
+    return QStringLiteral("File%1").arg(n);
+}
+
+constexpr int kMruIds[] = {ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE2, ID_FILE_MRU_FILE3, ID_FILE_MRU_FILE4};
+
+} // namespace
+
+void CRecentFileList::Add(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    const QString full = QFileInfo(path).absoluteFilePath();
+    m_entries.removeAll(full);
+    m_entries.prepend(full);
+    while (m_entries.size() > m_size)
+        m_entries.removeLast();
+}
+
+void CRecentFileList::Remove(int index)
+{
+    if (index >= 0 && index < m_entries.size())
+        m_entries.removeAt(index);
+}
+
+void CRecentFileList::ReadList()
+{
+    m_entries.clear();
+    for (int n = 1; n <= m_size; ++n) {
+        const QString path = CSettingsStore::GetProfileString(kRecentSection, recentKey(n));
+        if (!path.isEmpty() && !m_entries.contains(path))
+            m_entries.append(path);
+    }
+}
+
+void CRecentFileList::WriteList() const
+{
+    CSettingsStore::RemoveSection(kRecentSection);
+    int n = 1;
+    for (const QString &path : m_entries)
+        if (!path.isEmpty())
+            CSettingsStore::WriteProfileString(kRecentSection, recentKey(n++), path);
+}
+
+CWinApp::CWinApp()
+{
+    g_app = this;
+    OnCommand(ID_APP_EXIT, [this] {
+        if (CFrameWnd *frame = GetMainWnd())
+            frame->close();
+        else
+            QApplication::quit();
+    });
+    for (int i = 0; i < 4; ++i) {
+        OnCommand(kMruIds[i], [this, i] { OnOpenRecentFile(i); });
+        // The first entry stands as a disabled "Recent File" while the list is
+        // empty; entries past the list's end are hidden.
+        OnUpdate(kMruIds[i], [this, i](CCmdUI &ui) {
+            const QStringList &entries = m_recent.Entries();
+            if (entries.isEmpty() && i == 0) {
+                ui.SetText(QStringLiteral("Recent File"));
+                ui.SetVisible(true);
+                ui.Enable(false);
+            } else if (i < entries.size()) {
+                QString path = entries.at(i);
+                path.replace(QLatin1Char('&'), QStringLiteral("&&"));
+                ui.SetText(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
+                ui.SetVisible(true);
+                ui.Enable(true);
+            } else {
+                ui.SetVisible(false);
+                ui.Enable(false);
+            }
+        });
+    }
+}
+
+CWinApp::~CWinApp()
+{
+    CloseAllDocuments();
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+CWinApp *CWinApp::Instance()
+{
+    return g_app;
+}
+
+int CWinApp::Run()
+{
+    if (InitInstance())
+        m_exitCode = QApplication::exec();
+    const int code = ExitInstance();
+    CloseAllDocuments();
+    return code;
+}
+
+int CWinApp::ExitInstance()
+{
+    if (!m_skipSave) {
+        m_recent.WriteList();
+        if (m_previewPages != 0)
+            CSettingsStore::WriteProfileInt(kSettingsSection, kPreviewPages, m_previewPages);
+    }
+    return m_exitCode;
+}
+
+void CWinApp::CloseAllDocuments()
+{
+    m_template.reset();
+}
+
+void CWinApp::AddDocTemplate(CSingleDocTemplate *docTemplate)
+{
+    m_template.reset(docTemplate);
+    if (m_template)
+        m_template->addToRecentFiles = [this](const QString &path) { m_recent.Add(path); };
+}
+
+CFrameWnd *CWinApp::GetMainWnd() const
+{
+    return m_template ? m_template->Frame() : nullptr;
+}
+
+void CWinApp::LoadStdProfileSettings(int mruCount)
+{
+    m_recent = CRecentFileList(mruCount);
+    m_recent.ReadList();
+    m_previewPages = CSettingsStore::GetProfileInt(kSettingsSection, kPreviewPages, 0);
+}
+
+void CWinApp::OnFileNew()
+{
+    if (m_template)
+        m_template->OpenDocumentFile(QString());
+}
+
+void CWinApp::OnFileOpen()
+{
+    const CDocument *doc = m_template ? m_template->Document() : nullptr;
+    const QString start = doc && !doc->GetPathName().isEmpty() ? doc->GetPathName() : QString();
+    const QString path = AfxFileDialog(FileDialogKind::Open, start);
+    if (!path.isEmpty())
+        OpenDocumentFile(path);
+}
+
+bool CWinApp::OpenDocumentFile(const QString &path)
+{
+    return m_template && m_template->OpenDocumentFile(path);
+}
+
+void CWinApp::OnOpenRecentFile(int index)
+{
+    if (index < 0 || index >= m_recent.Entries().size())
+        return;
+    const QString path = m_recent.Entries().at(index);
+    // Only a file that could not be read leaves the list; Cancel at the save
+    // question keeps it.
+    if (!OpenDocumentFile(path) && m_template && m_template->OpenHookFailed())
+        m_recent.Remove(m_recent.Entries().indexOf(path));
+}
+
+QPrinter *CWinApp::Printer()
+{
+    return &CPrintJob::AppPrinter();
+}
+
+void CWinApp::OnFilePrintSetup()
+{
+    CPrintJob::PrintSetup(GetMainWnd());
+}
+
+void CWinApp::RegisterStdCommands()
+{
+    OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
+    OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    OnCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
+}

@@ -1,0 +1,216 @@
+// Start-up: the command-line parser as a table, and the start-up actions run
+// in-process with the message seam answering (a missing file, Unregister,
+// "dde", a plain first start).
+
+#include "shell/app/commandline.h"
+#include "shell/app/orvendalapp.h"
+#include "shell/framework/document.h"
+#include "shell/framework/message.h"
+#include "shell/framework/settingsstore.h"
+#include "shell/framework/ui/framewnd.h"
+#include "shell/framework/ui/singledoctemplate.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(CCommandLineInfo::ShellCommand)
+
+namespace {
+
+struct MessageRecorder
+{
+    MessageRecorder()
+    {
+        SetMessagePresenter([this](const MsgRequest &r) {
+            texts << r.text;
+            return r.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+        });
+    }
+    ~MessageRecorder() { SetMessagePresenter(nullptr); }
+    QStringList texts;
+};
+
+bool anyFrameVisible()
+{
+    const auto widgets = QApplication::topLevelWidgets();
+    return std::any_of(widgets.cbegin(), widgets.cend(),
+                       [](QWidget *w) { return qobject_cast<CFrameWnd *>(w) && w->isVisible(); });
+}
+
+} // namespace
+
+class tst_App : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { CSettingsStore::RemoveAll(); }
+
+    void parse_data();
+    void parse();
+    void infoSwitches();
+
+    void missingFileEndsWithTwoMessages();
+    void unregisterRemovesStore_data();
+    void unregisterRemovesStore();
+    void ddeMakesNoDocument();
+    void firstStartMakesUntitledDocument();
+    void fileOnCommandLineOpens();
+};
+
+void tst_App::parse_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<CCommandLineInfo::ShellCommand>("action");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("printer"); // printer, driver, port
+    QTest::addColumn<bool>("embedded");
+
+    using C = CCommandLineInfo;
+    const QStringList none{"", "", ""};
+    QTest::newRow("nothing") << QStringList{} << C::FileNew << "" << none << false;
+    QTest::newRow("a file") << QStringList{"box.txt"} << C::FileOpen << "box.txt" << none << false;
+    QTest::newRow("absolute path is a file")
+        << QStringList{"/home/me/box.txt"} << C::FileOpen << "/home/me/box.txt" << none << false;
+    QTest::newRow("existing /name is a file") << QStringList{"/srv"} << C::FileOpen << "/srv" << none << false;
+    QTest::newRow("two files: first wins") << QStringList{"a.txt", "b.txt"} << C::FileOpen << "a.txt" << none << false;
+    QTest::newRow("quoted name") << QStringList{"\"my box.txt\""} << C::FileOpen << "my box.txt" << none << false;
+    QTest::newRow("/p prints") << QStringList{"/p", "box.txt"} << C::FilePrint << "box.txt" << none << false;
+    QTest::newRow("-p prints") << QStringList{"-p", "box.txt"} << C::FilePrint << "box.txt" << none << false;
+    QTest::newRow("/P is no switch") << QStringList{"/P", "box.txt"} << C::FileOpen << "box.txt" << none << false;
+    QTest::newRow("pt with printer, driver, port")
+        << QStringList{"/pt", "box.txt", "PDF", "drv", "port", "extra"} << C::FilePrintTo << "box.txt"
+        << QStringList{"PDF", "drv", "port"} << false;
+    QTest::newRow("parameters after p are ignored")
+        << QStringList{"-p", "box.txt", "PDF"} << C::FilePrint << "box.txt" << none << false;
+    QTest::newRow("Unregister any case") << QStringList{"/UNREGISTER"} << C::AppUnregister << "" << none << false;
+    QTest::newRow("Unregserver with Embedding")
+        << QStringList{"-unregserver", "/Embedding"} << C::AppUnregister << "" << none << true;
+    QTest::newRow("dde") << QStringList{"/dde"} << C::FileDDE << "" << none << false;
+    QTest::newRow("DDE is no switch") << QStringList{"/DDE"} << C::FileNew << "" << none << false;
+    QTest::newRow("unknown switches ignored")
+        << QStringList{"-x", "/Print", "-", "box.txt"} << C::FileOpen << "box.txt" << none << false;
+}
+
+void tst_App::parse()
+{
+    QFETCH(QStringList, args);
+    QFETCH(CCommandLineInfo::ShellCommand, action);
+    QFETCH(QString, file);
+    QFETCH(QStringList, printer);
+    QFETCH(bool, embedded);
+    // Only /srv exists, as far as the parser is told.
+    CCommandLineInfo info;
+    ParseCommandLine(args, info, [](const QString &p) { return p == QLatin1String("/srv"); });
+    QCOMPARE(info.m_nShellCommand, action);
+    QCOMPARE(info.m_strFileName, file);
+    QCOMPARE((QStringList{info.m_strPrinterName, info.m_strDriverName, info.m_strPortName}), printer);
+    QCOMPARE(info.m_bRunEmbedded, embedded);
+    QVERIFY(!info.m_bShowHelp && !info.m_bShowVersion);
+}
+
+void tst_App::infoSwitches()
+{
+    CCommandLineInfo help;
+    ParseCommandLine({"box.txt", "--help"}, help);
+    QVERIFY(help.m_bShowHelp);
+    CCommandLineInfo version;
+    ParseCommandLine({"--version"}, version);
+    QVERIFY(version.m_bShowVersion && !version.m_bShowHelp);
+    QCOMPARE(VersionText(), QStringLiteral("orvendal 1.8a\n"));
+    for (const char *line : {"FILE", "-p FILE", "-pt FILE PRINTER DRIVER PORT", "-Unregister", "--help", "--version"})
+        QVERIFY2(UsageText().contains(QLatin1String(line)), line);
+}
+
+void tst_App::missingFileEndsWithTwoMessages()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir::setCurrent(dir.path()));
+    MessageRecorder messages;
+    COrvendalApp app;
+    app.SetCommandLine({"missing.txt"});
+    QVERIFY(app.Run() != 0);
+    QCOMPARE(messages.texts, (QStringList{"Read error", dir.filePath("missing.txt")}));
+    QVERIFY(!app.GetMainWnd());
+    QVERIFY(!anyFrameVisible());
+}
+
+void tst_App::unregisterRemovesStore_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("message");
+    QTest::newRow("Unregister") << QStringList{"/Unregister"} << true;
+    QTest::newRow("with Embedding: silent") << QStringList{"-Unregserver", "-Embedding"} << false;
+}
+
+void tst_App::unregisterRemovesStore()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, message);
+    CSettingsStore::WriteProfileInt("default", "x", 100);
+    CSettingsStore::WriteProfileString("Recent File List", "File1", "/tmp/box.txt");
+    QVERIFY(QFile::exists(CSettingsStore::FilePath()));
+    MessageRecorder messages;
+    {
+        COrvendalApp app;
+        app.SetCommandLine(args);
+        QCOMPARE(app.Run(), 0);
+        QVERIFY(!app.GetMainWnd());
+    }
+    const QStringList expected{"System registry entries have been removed and the INI file (if any) was deleted."};
+    QCOMPARE(messages.texts, message ? expected : QStringList{});
+    // Gone, and not written again at exit: the next start sees every default.
+    QVERIFY(!QFile::exists(CSettingsStore::FilePath()));
+    QVERIFY(!QFileInfo::exists(QFileInfo(CSettingsStore::FilePath()).path()));
+}
+
+void tst_App::ddeMakesNoDocument()
+{
+    MessageRecorder messages;
+    COrvendalApp app;
+    app.SetCommandLine({"/dde"});
+    QVERIFY(!app.InitInstance());
+    QVERIFY(!app.GetDocTemplate()->Document());
+    QVERIFY(messages.texts.isEmpty());
+}
+
+void tst_App::firstStartMakesUntitledDocument()
+{
+    MessageRecorder messages;
+    COrvendalApp app;
+    app.SetCommandLine({});
+    QVERIFY(app.InitInstance());
+    QVERIFY(app.GetMainWnd()->isVisible());
+    QCOMPARE(app.GetMainWnd()->windowTitle(), QStringLiteral("Untitled - orvendal"));
+    QVERIFY(!app.GetDocTemplate()->Document()->IsModified());
+    QCOMPARE(CSettingsStore::GetProfileInt("default", "x", 0), 80);
+    QCOMPARE(CSettingsStore::GetProfileInt("default", "y", 0), 24);
+    QVERIFY(messages.texts.isEmpty());
+}
+
+void tst_App::fileOnCommandLineOpens()
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("box.txt"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("+--+\r\n");
+    f.close();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    MessageRecorder messages;
+    {
+        COrvendalApp app;
+        app.LoadStdProfileSettings(4);
+        app.SetCommandLine({"box.txt", "other.txt"});
+        QVERIFY(app.InitInstance());
+        QCOMPARE(app.GetDocTemplate()->Document()->GetPathName(), dir.filePath("box.txt"));
+        QCOMPARE(app.GetMainWnd()->windowTitle(), QStringLiteral("box.txt - orvendal"));
+        app.ExitInstance();
+    }
+    QCOMPARE(CSettingsStore::GetProfileString("Recent File List", "File1"), dir.filePath("box.txt"));
+    QVERIFY(messages.texts.isEmpty());
+}
+
+QTEST_MAIN(tst_App)
+#include "tst_app.moc"
