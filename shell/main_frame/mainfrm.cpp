@@ -1,1 +1,120 @@
-// placeholder
+#include "shell/main_frame/mainfrm.h"
+
+#include "shell/commands/commandbuilder.h"
+#include "shell/commands/commandids.h"
+#include "shell/framework/cmdui.h"
+#include "shell/framework/message.h"
+#include "shell/main_frame/appicon.h"
+#include "shell/main_frame/helppages.h"
+#include "shell/main_frame/lockkeys.h"
+#include "shell/main_frame/prompttracker.h"
+#include "view/orvendalview.h"
+#include "view/strokes/strokerules.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+
+const char *const kQuickHelp =
+    "Use Left+Drag to draw. Shift+Left+Drag selects. To Paste, Shift+LeftClick to select a point "
+    "and then paste. RightClick to change. You can't draw over + signs (use RightClick to remove).";
+
+} // namespace
+
+QString ToolPaneText(unsigned char tool)
+{
+    if (tool == AUTO_TOOL)
+        return QStringLiteral("Auto");
+    const char character = static_cast<char>(tool);
+    return QStringLiteral("Tool=") + QString::fromLatin1(&character, 1);
+}
+
+CMainFrame::CMainFrame()
+{
+    setWindowIcon(AppIcon());
+    // The bars' own context menu would be a second way to hide them, outside
+    // the command vocabulary; View > Toolbar and View > Status Bar are the way.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    RegisterHandlers();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::OnCreate()
+{
+    commands::CCommandBuilder builder(*this);
+    builder.BuildActions();
+    builder.BuildMenus(*menuBar());
+    CreateToolBar();
+    builder.BuildToolBar(*m_toolBar, ToolBarIcon);
+    CreateStatusBar();
+    m_message = builder.BuildPanes(*statusBar());
+
+    m_prompts = new CPromptTracker(*this);
+    m_prompts->WatchMenuBar(*menuBar());
+    m_prompts->WatchToolBar(*m_toolBar);
+    SetMessageText(QString());
+    return m_message != nullptr;
+}
+
+void CMainFrame::CreateToolBar()
+{
+    m_toolBar = new QToolBar(QStringLiteral("Toolbar"), this);
+    m_toolBar->setObjectName(QStringLiteral("IDR_MAINFRAME"));
+    m_toolBar->setIconSize(QSize(16, 15));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_toolBar->setMovable(true);
+    m_toolBar->setFloatable(true);
+    m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    // Placed afresh at the top on every run: no saved state is restored.
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    statusBar()->setObjectName(QStringLiteral("AFX_IDW_STATUS_BAR"));
+    statusBar()->setSizeGripEnabled(true);
+}
+
+void CMainFrame::SetMessageText(const QString &text)
+{
+    if (m_message)
+        m_message->setText(text.isEmpty() ? QStringLiteral("Ready") : text);
+}
+
+void CMainFrame::ClearMessageText()
+{
+    if (m_message)
+        m_message->clear();
+}
+
+void CMainFrame::RegisterHandlers()
+{
+    OnUpdate(ID_INDICATOR_TOOL, [this](CCmdUI &ui) {
+        if (const auto *view = dynamic_cast<const COrvendalView *>(GetActiveView()))
+            ui.SetText(ToolPaneText(view->m_tool));
+        ui.Enable();
+    });
+
+    struct LockPane { int id; LockKey key; const char *text; };
+    for (const LockPane &pane : {LockPane{ID_INDICATOR_CAPS, LockKey::Caps, "CAP"},
+                                 LockPane{ID_INDICATOR_NUM, LockKey::Num, "NUM"},
+                                 LockPane{ID_INDICATOR_SCRL, LockKey::Scroll, "SCRL"}}) {
+        OnUpdate(pane.id, [pane](CCmdUI &ui) {
+            ui.SetText(QString::fromLatin1(pane.text));
+            ui.Enable(LockKeyState(pane.key).value_or(false));
+        });
+    }
+
+    OnCommand(ID_VIEW_TOOLBAR, [this] { m_toolBar->setVisible(m_toolBar->isHidden()); });
+    OnUpdate(ID_VIEW_TOOLBAR, [this](CCmdUI &ui) { ui.SetCheck(m_toolBar && !m_toolBar->isHidden()); });
+    OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
+    OnUpdate(ID_VIEW_STATUS_BAR, [this](CCmdUI &ui) { ui.SetCheck(!statusBar()->isHidden()); });
+
+    OnCommand(ID_HELP, [] { AfxMessageBox(QString::fromLatin1(kQuickHelp), MsgButtons::Ok, MsgIcon::None); });
+    OnCommand(ID_HELP_ONLINE, [] { OpenHelpPage(HelpPage::Online); });
+    OnCommand(ID_HELP_HOMEPAGE, [] { OpenHelpPage(HelpPage::Home); });
+}

@@ -1,0 +1,148 @@
+#include "shell/commands/commandbuilder.h"
+
+#include "shell/commands/commandids.h"
+#include "shell/commands/commandtable.h"
+#include "shell/framework/ui/framewnd.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace commands {
+
+namespace {
+
+QString MenuText(const MenuItemEntry &item)
+{
+    QString text = QString::fromLatin1(item.label);
+    if (*item.shortcutText)
+        text += QLatin1Char('\t') + QString::fromLatin1(item.shortcutText);
+    return text;
+}
+
+QList<QKeySequence> Sequences(const QList<QKeyCombination> &keys)
+{
+    QList<QKeySequence> sequences;
+    for (QKeyCombination key : keys)
+        sequences.append(QKeySequence(key));
+    return sequences;
+}
+
+} // namespace
+
+int CommandIdOf(const QAction *action)
+{
+    return action ? action->data().toInt() : 0;
+}
+
+QAction *CCommandBuilder::MakeAction(int id, const QString &text)
+{
+    if (QAction *existing = m_actions.value(id))
+        return existing;
+    auto *action = new QAction(text, &m_frame);
+    action->setData(id);
+    action->setShortcuts(Sequences(KeysFor(id, KeyShown::InMenu)));
+    // An empty tooltip makes Qt fall back to the action's text; the toolbar
+    // suppresses that, so only a command's own tooltip is ever shown.
+    action->setToolTip(CommandTooltip(id));
+    action->setIconVisibleInMenu(false);
+    const CommandEntry *entry = FindCommand(id);
+    action->setCheckable(entry && entry->check == Check::Yes);
+    // Binding also puts the action on the frame, so its keys work while no
+    // menu holds it.
+    m_frame.BindAction(id, action);
+    m_actions.insert(id, action);
+    return action;
+}
+
+void CCommandBuilder::BuildActions()
+{
+    for (const MenuEntry &menu : MenuTable()) {
+        for (const MenuItemEntry &item : menu.items) {
+            if (item.id != 0)
+                MakeAction(item.id, MenuText(item));
+        }
+    }
+    for (const AcceleratorEntry &key : AcceleratorTable()) {
+        if (key.shown == KeyShown::InMenu)
+            MakeAction(key.id, CommandTooltip(key.id));
+    }
+    for (const ToolbarEntry &button : ToolbarTable()) {
+        if (button.id != 0)
+            MakeAction(button.id, CommandTooltip(button.id));
+    }
+
+    // A silent key issues its command through the bound action, so it obeys
+    // the same enable state, without the menu item naming the key.
+    for (const AcceleratorEntry &key : AcceleratorTable()) {
+        QAction *bound = m_actions.value(key.id);
+        if (key.shown != KeyShown::Silent || !bound)
+            continue;
+        auto *shortcut = new QAction(&m_frame);
+        shortcut->setShortcut(QKeySequence(key.keys));
+        m_frame.addAction(shortcut);
+        QObject::connect(shortcut, &QAction::triggered, bound, &QAction::trigger);
+    }
+}
+
+void CCommandBuilder::BuildMenus(QMenuBar &menuBar)
+{
+    for (const MenuEntry &entry : MenuTable()) {
+        QMenu *menu = menuBar.addMenu(QString::fromLatin1(entry.title));
+        for (const MenuItemEntry &item : entry.items) {
+            if (item.id == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction *action = m_actions.value(item.id);
+            if (!*item.label)
+                action->setVisible(false);
+            menu->addAction(action);
+        }
+        m_frame.BindMenu(menu);
+    }
+}
+
+void CCommandBuilder::BuildToolBar(QToolBar &toolBar, const std::function<QIcon(const QString &)> &icon)
+{
+    for (const ToolbarEntry &entry : ToolbarTable()) {
+        if (entry.id == 0) {
+            toolBar.addSeparator();
+            continue;
+        }
+        QAction *action = m_actions.value(entry.id);
+        action->setIcon(icon(QString::fromLatin1(entry.image)));
+        toolBar.addAction(action);
+    }
+}
+
+QLabel *CCommandBuilder::BuildPanes(QStatusBar &statusBar)
+{
+    QLabel *message = nullptr;
+    const QFontMetrics metrics(statusBar.font());
+    for (const PaneEntry &entry : PaneTable()) {
+        auto *pane = new QLabel(QString::fromLatin1(entry.text), &statusBar);
+        pane->setObjectName(QStringLiteral("pane%1").arg(entry.id));
+        if (entry.id == ID_SEPARATOR) {
+            pane->setText(QString());
+            statusBar.addWidget(pane, 1);
+            message = pane;
+            continue;
+        }
+        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        pane->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        pane->setIndent(metrics.horizontalAdvance(QLatin1Char(' ')) / 2 + 1);
+        const int margins = 2 * (pane->frameWidth() + pane->margin()) + metrics.horizontalAdvance(QLatin1Char(' ')) * 2;
+        pane->setFixedWidth(metrics.horizontalAdvance(pane->text()) + margins);
+        pane->setTextFormat(Qt::PlainText);
+        statusBar.addPermanentWidget(pane);
+        m_frame.BindPane(entry.id, pane);
+    }
+    return message;
+}
+
+} // namespace commands

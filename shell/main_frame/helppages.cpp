@@ -1,0 +1,46 @@
+#include "shell/main_frame/helppages.h"
+
+#include "shell/framework/settingsstore.h"
+
+#include <QDesktopServices>
+
+namespace {
+
+UrlOpener &Opener()
+{
+    static UrlOpener opener = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    return opener;
+}
+
+} // namespace
+
+QUrl HelpAddress(HelpPage page)
+{
+    const bool online = page == HelpPage::Online;
+    const QString value = CSettingsStore::GetProfileString(
+        QStringLiteral("default"), online ? QStringLiteral("helpurl") : QStringLiteral("homeurl"),
+        online ? QStringLiteral("https://orvendal.org/free/orvendalhelp.htm")
+               : QStringLiteral("https://orvendal.org/free/orvendal.htm"));
+    // A stored value is handed to the desktop's opener, which would as gladly
+    // run a file or a script: accept web addresses only.
+    const QUrl url(value.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme();
+    if (!url.isValid() || url.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return QUrl();
+    return url;
+}
+
+void OpenHelpPage(HelpPage page)
+{
+    const QUrl url = HelpAddress(page);
+    if (!url.isEmpty() && Opener())
+        Opener()(url);
+}
+
+UrlOpener SetUrlOpener(UrlOpener opener)
+{
+    UrlOpener previous = std::move(Opener());
+    Opener() = std::move(opener);
+    return previous;
+}

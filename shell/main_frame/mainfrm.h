@@ -1,0 +1,45 @@
+#pragma once
+
+#include "shell/framework/ui/framewnd.h"
+
+#include <QString>
+
+class QLabel;
+class QToolBar;
+class CPromptTracker;
+
+// The text of the tool pane for a tool: "Auto" in Auto mode, otherwise
+// "Tool=" and the tool character (one byte of ISO 8859-1).
+QString ToolPaneText(unsigned char tool);
+
+// The program's one top-level window: the view in the middle, the menus, keys,
+// toolbar and status panes built from the command tables, the tool pane, the
+// lock-key panes and the help commands.
+class CMainFrame : public CFrameWnd
+{
+    Q_OBJECT
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Builds the actions, the menus, the toolbar and the status bar, in that
+    // order. Called once by the template after construction.
+    bool OnCreate() override;
+
+    // The message pane shows the text, or "Ready" for an empty one.
+    void SetMessageText(const QString &text) override;
+    // Empties the message pane: a separator or a menu title is highlighted.
+    void ClearMessageText();
+
+    QToolBar *ToolBar() const { return m_toolBar; }
+    QLabel *MessagePane() const { return m_message; }
+
+private:
+    void CreateToolBar();
+    void CreateStatusBar();
+    void RegisterHandlers();
+
+    QToolBar *m_toolBar = nullptr;
+    QLabel *m_message = nullptr;
+    CPromptTracker *m_prompts = nullptr;
+};

@@ -1,0 +1,491 @@
+#include "shell/commands/commandbuilder.h"
+#include "shell/commands/commandids.h"
+#include "shell/commands/commandtable.h"
+#include "shell/framework/cmdui.h"
+#include "shell/framework/message.h"
+#include "shell/framework/settingsstore.h"
+#include "shell/framework/ui/dialog.h"
+#include "shell/main_frame/aboutdlg.h"
+#include "shell/main_frame/helppages.h"
+#include "shell/main_frame/mainfrm.h"
+#include "view/orvendalview.h"
+#include "view/strokes/strokerules.h"
+
+#include <QAction>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSet>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+
+using namespace commands;
+
+namespace {
+
+// The frame with a counting handler for every command a key issues, each
+// enabled while `enabled` says so.
+class CKeyedFrame : public CMainFrame
+{
+public:
+    CKeyedFrame()
+    {
+        for (const AcceleratorEntry &key : AcceleratorTable()) {
+            // The pane commands stay without a handler; Quick Help is the
+            // frame's own and is counted through its message.
+            if (key.id == ID_NEXT_PANE || key.id == ID_PREV_PANE || key.id == ID_HELP)
+                continue;
+            const int id = key.id;
+            runs.insert(id, 0);
+            OnCommand(id, [this, id] { ++runs[id]; });
+            OnUpdate(id, [this](CCmdUI &ui) { ui.Enable(enabled); });
+        }
+    }
+    QMap<int, int> runs;
+    bool enabled = true;
+};
+
+QStringList MenuLines(QMenuBar *bar)
+{
+    QStringList lines;
+    for (QAction *title : bar->actions()) {
+        lines << title->text();
+        for (QAction *item : title->menu()->actions()) {
+            if (item->isVisible())
+                lines << (item->isSeparator() ? QStringLiteral("  -") : QStringLiteral("  ") + item->text());
+        }
+    }
+    return lines;
+}
+
+QToolButton *ButtonFor(CMainFrame &frame, int id)
+{
+    return qobject_cast<QToolButton *>(frame.ToolBar()->widgetForAction(frame.ActionFor(id)));
+}
+
+QLabel *Pane(CMainFrame &frame, int id)
+{
+    return frame.statusBar()->findChild<QLabel *>(QStringLiteral("pane%1").arg(id));
+}
+
+} // namespace
+
+class tst_Shell : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void tableIsConsistent();
+    void menuTree();
+    void mnemonicsUniquePerMenu();
+    void keysIssueTheirCommand_data();
+    void keysIssueTheirCommand();
+    void paneKeysDoNothing();
+    void toolbarOrder();
+    void promptAndTooltip_data();
+    void promptAndTooltip();
+    void menuHoverShowsPrompt();
+    void toolPaneText_data();
+    void toolPaneText();
+    void toolPaneFollowsView();
+    void viewBarsToggle();
+    void quickHelp();
+    void helpAddress_data();
+    void helpAddress();
+    void aboutBox();
+
+private:
+    MsgPresenter m_oldPresenter;
+    QList<MsgRequest> m_messages;
+};
+
+void tst_Shell::init()
+{
+    m_messages.clear();
+    m_oldPresenter = SetMessagePresenter([this](const MsgRequest &request) {
+        m_messages << request;
+        return MsgAnswer::Ok;
+    });
+    CSettingsStore::RemoveAll();
+}
+
+void tst_Shell::cleanup()
+{
+    SetMessagePresenter(m_oldPresenter);
+}
+
+void tst_Shell::tableIsConsistent()
+{
+    QSet<int> ids;
+    for (const CommandEntry &entry : CommandTable())
+        QVERIFY2(!ids.contains(entry.id) && (ids.insert(entry.id), true), entry.name);
+
+    QSet<int> keys;
+    for (const AcceleratorEntry &key : AcceleratorTable()) {
+        const int combined = key.keys.toCombined();
+        QVERIFY2(!keys.contains(combined), qPrintable(QKeySequence(key.keys).toString()));
+        keys.insert(combined);
+        QVERIFY(FindCommand(key.id));
+    }
+
+    QList<int> bound;
+    for (const MenuEntry &menu : MenuTable())
+        for (const MenuItemEntry &item : menu.items)
+            bound << item.id;
+    for (const ToolbarEntry &button : ToolbarTable()) {
+        bound << button.id;
+        QVERIFY2(button.id == 0 || *button.image, qPrintable(QString::number(button.id)));
+    }
+    for (int id : bound) {
+        if (id != 0)
+            QVERIFY2(!CommandPrompt(id).isEmpty(), qPrintable(QString::number(id)));
+    }
+    for (const PaneEntry &pane : PaneTable())
+        QVERIFY(pane.id == ID_SEPARATOR || *pane.text);
+}
+
+void tst_Shell::menuTree()
+{
+    CMainFrame frame;
+    QVERIFY(frame.OnCreate());
+    frame.UpdateAll();
+    const QStringList expected = {
+        "&File", "  &New\tCtrl+N", "  &Open...\tCtrl+O", "  &Save\tCtrl+S", "  Save &As...", "  -",
+        "  &Print...\tCtrl+P", "  Print Pre&view", "  P&rint Setup...", "  -", "  Recent File", "  -", "  E&xit",
+        "&Edit", "  &Undo\tCtrl+Z", "  -", "  Cu&t\tCtrl+X", "  &Copy\tCtrl+C", "  &Paste\tCtrl+V",
+        "&Insert", "  &Library", "  &Text",
+        "&Tools", "  &Star (*)", "  &Plus (+)", "  &Vertical (|)", "  &Horizontal (-)", "  &Blank", "  &Custom",
+        "  &Auto Mode", "  -", "  P&rotect +", "  Auto &Join",
+        "&View", "  &Grid", "  &Toolbar", "  &Status Bar",
+        "&Help", "  &Quick Help", "  Help &Online", "  &Home Page", "  &About ORVENDAL...",
+    };
+    QCOMPARE(MenuLines(frame.menuBar()), expected);
+
+    // With no recent-file list behind it the slot stays, disabled.
+    QAction *recent = frame.ActionFor(ID_FILE_MRU_FILE1);
+    QVERIFY(recent && recent->isVisible());
+    QVERIFY(!recent->isEnabled());
+    for (int id : {ID_FILE_MRU_FILE2, ID_FILE_MRU_FILE3, ID_FILE_MRU_FILE4})
+        QVERIFY(frame.ActionFor(id) && !frame.ActionFor(id)->isVisible());
+}
+
+void tst_Shell::mnemonicsUniquePerMenu()
+{
+    for (const MenuEntry &menu : MenuTable()) {
+        QSet<QChar> letters;
+        for (const MenuItemEntry &item : menu.items) {
+            const QString label = QString::fromLatin1(item.label);
+            const qsizetype amp = label.indexOf(QLatin1Char('&'));
+            if (amp < 0)
+                continue;
+            const QChar letter = label.at(amp + 1).toLower();
+            QVERIFY2(!letters.contains(letter), item.label);
+            letters.insert(letter);
+        }
+    }
+}
+
+void tst_Shell::keysIssueTheirCommand_data()
+{
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<int>("id");
+    QTest::newRow("Ctrl+N") << (Qt::CTRL | Qt::Key_N) << ID_FILE_NEW;
+    QTest::newRow("Ctrl+O") << (Qt::CTRL | Qt::Key_O) << ID_FILE_OPEN;
+    QTest::newRow("Ctrl+S") << (Qt::CTRL | Qt::Key_S) << ID_FILE_SAVE;
+    QTest::newRow("Ctrl+P") << (Qt::CTRL | Qt::Key_P) << ID_FILE_PRINT;
+    QTest::newRow("Ctrl+Z") << (Qt::CTRL | Qt::Key_Z) << ID_EDIT_UNDO;
+    QTest::newRow("Alt+Backspace") << (Qt::ALT | Qt::Key_Backspace) << ID_EDIT_UNDO;
+    QTest::newRow("Ctrl+X") << (Qt::CTRL | Qt::Key_X) << ID_EDIT_CUT;
+    QTest::newRow("Shift+Delete") << (Qt::SHIFT | Qt::Key_Delete) << ID_EDIT_CUT;
+    QTest::newRow("Ctrl+C") << (Qt::CTRL | Qt::Key_C) << ID_EDIT_COPY;
+    QTest::newRow("Ctrl+Insert") << (Qt::CTRL | Qt::Key_Insert) << ID_EDIT_COPY;
+    QTest::newRow("Ctrl+V") << (Qt::CTRL | Qt::Key_V) << ID_EDIT_PASTE;
+    QTest::newRow("Shift+Insert") << (Qt::SHIFT | Qt::Key_Insert) << ID_EDIT_PASTE;
+    QTest::newRow("F1") << QKeyCombination(Qt::Key_F1) << ID_HELP;
+}
+
+void tst_Shell::keysIssueTheirCommand()
+{
+    QFETCH(QKeyCombination, key);
+    QFETCH(int, id);
+    CKeyedFrame frame;
+    QVERIFY(frame.OnCreate());
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+
+    const auto issued = [&] { return id == ID_HELP ? int(m_messages.size()) : frame.runs.value(id); };
+    QTest::keyClick(&frame, key.key(), key.keyboardModifiers());
+    QCOMPARE(issued(), 1);
+    for (auto it = frame.runs.cbegin(); it != frame.runs.cend(); ++it)
+        QCOMPARE(it.value(), it.key() == id ? 1 : 0);
+
+    // A disabled command's key does nothing.
+    if (id != ID_HELP) {
+        frame.enabled = false;
+        QTest::keyClick(&frame, key.key(), key.keyboardModifiers());
+        QCOMPARE(frame.runs.value(id), 1);
+    }
+}
+
+void tst_Shell::paneKeysDoNothing()
+{
+    CKeyedFrame frame;
+    QVERIFY(frame.OnCreate());
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    QSignalSpy next(frame.ActionFor(ID_NEXT_PANE), &QAction::triggered);
+    QSignalSpy prev(frame.ActionFor(ID_PREV_PANE), &QAction::triggered);
+    QTest::keyClick(&frame, Qt::Key_F6);
+    QTest::keyClick(&frame, Qt::Key_F6, Qt::ShiftModifier);
+    QCOMPARE(next.count() + prev.count(), 0);
+    QVERIFY(!frame.ActionFor(ID_NEXT_PANE)->isEnabled());
+    for (int runs : frame.runs)
+        QCOMPARE(runs, 0);
+    QVERIFY(m_messages.isEmpty());
+}
+
+void tst_Shell::toolbarOrder()
+{
+    CMainFrame frame;
+    QVERIFY(frame.OnCreate());
+    const QList<int> expected = {
+        ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
+        ID_VIEW_GRID, 0, ID_FILE_PRINT, 0, ID_INSERT_TEXT, ID_INSERT_LIBRARY, 0,
+        ID_TOOL_STAR, ID_TOOL_PLUS, ID_TOOL_VERTICAL, ID_TOOL_HORIZONTAL, ID_TOOL_BLANK, ID_TOOL_CUSTOM,
+        ID_TOOL_AUTO, 0, ID_APP_ABOUT,
+    };
+    QList<int> shown;
+    for (QAction *action : frame.ToolBar()->actions()) {
+        shown << (action->isSeparator() ? 0 : CommandIdOf(action));
+        if (!action->isSeparator()) {
+            // Each button has its image at both densities.
+            const QList<QSize> sizes = action->icon().availableSizes();
+            QVERIFY2(sizes.contains(QSize(16, 15)) && sizes.contains(QSize(32, 30)), qPrintable(action->text()));
+        }
+    }
+    QCOMPARE(shown, expected);
+    QCOMPARE(frame.ToolBar()->iconSize(), QSize(16, 15));
+    QCOMPARE(frame.toolBarArea(frame.ToolBar()), Qt::TopToolBarArea);
+    QCOMPARE(frame.ToolBar()->allowedAreas(), Qt::AllToolBarAreas);
+    QVERIFY(frame.ToolBar()->isMovable() && frame.ToolBar()->isFloatable());
+    QVERIFY(!frame.windowIcon().isNull());
+}
+
+void tst_Shell::promptAndTooltip_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("tooltip");
+    QTest::newRow("star, own command: no tooltip") << ID_TOOL_STAR << "Select Star Tool" << "";
+    QTest::newRow("new") << ID_FILE_NEW << "Create a new document" << "New";
+    QTest::newRow("insert text") << ID_INSERT_TEXT << "Insert a Text String" << "";
+    QTest::newRow("about") << ID_APP_ABOUT << "Display program information, version number and copyright"
+                           << "About";
+}
+
+void tst_Shell::promptAndTooltip()
+{
+    QFETCH(int, id);
+    QFETCH(QString, prompt);
+    QFETCH(QString, tooltip);
+    CMainFrame frame;
+    QVERIFY(frame.OnCreate());
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QCOMPARE(frame.MessagePane()->text(), QStringLiteral("Ready"));
+
+    QToolButton *button = ButtonFor(frame, id);
+    QVERIFY(button);
+    QEnterEvent enter(QPointF(4, 4), button->mapToGlobal(QPointF(4, 4)), button->mapToGlobal(QPointF(4, 4)));
+    QApplication::sendEvent(button, &enter);
+    QCOMPARE(frame.MessagePane()->text(), prompt);
+
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), button->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(button, &help);
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tooltip);
+    QToolTip::hideText();
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(button, &leave);
+    QCOMPARE(frame.MessagePane()->text(), QStringLiteral("Ready"));
+}
+
+void tst_Shell::menuHoverShowsPrompt()
+{
+    CMainFrame frame;
+    QVERIFY(frame.OnCreate());
+    QMenu *tools = nullptr;
+    for (QAction *title : frame.menuBar()->actions())
+        if (title->text() == QLatin1String("&Tools"))
+            tools = title->menu();
+    QVERIFY(tools);
+    emit tools->aboutToShow();
+    QCOMPARE(frame.MessagePane()->text(), QString());
+    emit tools->hovered(frame.ActionFor(ID_TOOL_AUTOJOIN));
+    QCOMPARE(frame.MessagePane()->text(),
+             QStringLiteral("Automatically add + when you start a line on top of another line"));
+    emit frame.menuBar()->hovered(frame.menuBar()->actions().first());
+    QCOMPARE(frame.MessagePane()->text(), QString());
+    emit tools->aboutToHide();
+    QTRY_COMPARE(frame.MessagePane()->text(), QStringLiteral("Ready"));
+}
+
+void tst_Shell::toolPaneText_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("star") << int('*') << "Tool=*";
+    QTest::newRow("auto, no prefix") << int(AUTO_TOOL) << "Auto";
+    QTest::newRow("blank") << int(' ') << "Tool= ";
+    QTest::newRow("latin-1 byte") << 0xE9 << QString::fromUtf8("Tool=\u00e9");
+}
+
+void tst_Shell::toolPaneText()
+{
+    QFETCH(int, tool);
+    QFETCH(QString, text);
+    QCOMPARE(ToolPaneText(static_cast<unsigned char>(tool)), text);
+}
+
+void tst_Shell::toolPaneFollowsView()
+{
+    CMainFrame frame;
+    QVERIFY(frame.OnCreate());
+    QLabel *pane = Pane(frame, ID_INDICATOR_TOOL);
+    QVERIFY(pane);
+    QCOMPARE(pane->text(), QStringLiteral("Tool=*"));
+    QVERIFY(pane->width() >= pane->fontMetrics().horizontalAdvance(QStringLiteral("Tool=*")));
+    const int width = pane->width();
+
+    auto *view = new COrvendalView(&frame);
+    frame.SetActiveView(view);
+    view->m_tool = AUTO_TOOL;
+    frame.UpdateAll();
+    QCOMPARE(pane->text(), QStringLiteral("Auto"));
+    view->m_tool = 'W';
+    frame.UpdateAll();
+    QCOMPARE(pane->text(), QStringLiteral("Tool=W"));
+    QCOMPARE(pane->width(), width);
+
+    // Offscreen there is no keyboard to ask: the lock panes stay blank.
+    for (int id : {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL})
+        QCOMPARE(Pane(frame, id)->text(), QString());
+}
+
+void tst_Shell::viewBarsToggle()
+{
+    CMainFrame frame;
+    QVERIFY(frame.OnCreate());
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    struct Bar { int id; QWidget *widget; };
+    for (const Bar &bar : {Bar{ID_VIEW_TOOLBAR, frame.ToolBar()}, Bar{ID_VIEW_STATUS_BAR, frame.statusBar()}}) {
+        QAction *action = frame.ActionFor(bar.id);
+        frame.UpdateAll();
+        QVERIFY(action->isChecked());
+        QVERIFY(frame.RouteCommand(bar.id));
+        frame.UpdateAll();
+        QVERIFY(bar.widget->isHidden());
+        QVERIFY(!action->isChecked());
+        QVERIFY(frame.RouteCommand(bar.id));
+        frame.UpdateAll();
+        QVERIFY(bar.widget->isVisible());
+        QVERIFY(action->isChecked());
+    }
+}
+
+void tst_Shell::quickHelp()
+{
+    CMainFrame frame;
+    QVERIFY(frame.OnCreate());
+    QVERIFY(frame.RouteCommand(ID_HELP));
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].text,
+             QStringLiteral("Use Left+Drag to draw. Shift+Left+Drag selects. To Paste, Shift+LeftClick to select a "
+                            "point and then paste. RightClick to change. You can't draw over + signs (use "
+                            "RightClick to remove)."));
+    QCOMPARE(m_messages[0].buttons, MsgButtons::Ok);
+    QCOMPARE(m_messages[0].icon, MsgIcon::None);
+}
+
+void tst_Shell::helpAddress_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("stored");  // a null string: nothing stored
+    QTest::addColumn<QString>("opened");  // empty: nothing opened
+
+    QTest::newRow("help default") << ID_HELP_ONLINE << QString() << "https://orvendal.org/free/orvendalhelp.htm";
+    QTest::newRow("home default") << ID_HELP_HOMEPAGE << QString() << "https://orvendal.org/free/orvendal.htm";
+    QTest::newRow("help configured") << ID_HELP_ONLINE << "http://mirror.example/help.htm"
+                                     << "http://mirror.example/help.htm";
+    QTest::newRow("home upper-case scheme") << ID_HELP_HOMEPAGE << "HTTPS://example.org/a" << "https://example.org/a";
+    QTest::newRow("file") << ID_HELP_ONLINE << "file:///etc/passwd" << "";
+    QTest::newRow("script") << ID_HELP_HOMEPAGE << "javascript:alert(1)" << "";
+    QTest::newRow("plain path") << ID_HELP_ONLINE << "/usr/bin/xterm" << "";
+    QTest::newRow("no host") << ID_HELP_HOMEPAGE << "http://" << "";
+    QTest::newRow("empty") << ID_HELP_ONLINE << "" << "";
+}
+
+void tst_Shell::helpAddress()
+{
+    QFETCH(int, id);
+    QFETCH(QString, stored);
+    QFETCH(QString, opened);
+    if (!stored.isNull()) {
+        CSettingsStore::WriteProfileString(QStringLiteral("default"),
+                                           id == ID_HELP_ONLINE ? QStringLiteral("helpurl") : QStringLiteral("homeurl"),
+                                           stored);
+    }
+    QList<QUrl> urls;
+    const UrlOpener previous = SetUrlOpener([&urls](const QUrl &url) { urls << url; });
+    CMainFrame frame;
+    QVERIFY(frame.OnCreate());
+    QVERIFY(frame.RouteCommand(id));
+    SetUrlOpener(previous);
+
+    QCOMPARE(urls.isEmpty() ? QString() : urls.first().toString(), opened);
+    QVERIFY(urls.size() <= 1);
+    QVERIFY(m_messages.isEmpty());
+}
+
+void tst_Shell::aboutBox()
+{
+    QString caption, text;
+    bool plain = false, okDefault = false;
+    const ModalPresenter previous = SetModalPresenter([&](CDialog &dialog) {
+        PrepareDialog(dialog);
+        caption = dialog.windowTitle();
+        auto *label = dialog.findChild<QLabel *>(QStringLiteral("IDC_STATIC"));
+        text = label ? label->text() : QString();
+        plain = label && label->textFormat() == Qt::PlainText;
+        auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("IDOK"));
+        okDefault = ok && ok->isDefault() && ok->text() == QLatin1String("OK");
+        auto *icon = dialog.findChild<QLabel *>(QStringLiteral("IDR_MAINFRAME"));
+        if (!icon || icon->pixmap().isNull())
+            return int(CDialog::IDCANCEL);
+        ok->click();
+        return dialog.result();
+    });
+    CAboutDlg dialog;
+    const int result = dialog.DoModal();
+    SetModalPresenter(previous);
+
+    QCOMPARE(result, int(CDialog::IDOK));
+    QCOMPARE(caption, QStringLiteral("About orvendal"));
+    QCOMPARE(text, QStringLiteral("ORVENDAL Version 1.8a"));
+    QVERIFY(plain);
+    QVERIFY(okDefault);
+}
+
+QTEST_MAIN(tst_Shell)
+#include "tst_shell.moc"
