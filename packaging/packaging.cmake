@@ -1,0 +1,83 @@
+# Desktop integration and the Debian package. Included from the top
+# CMakeLists after the orvendal target: installs the launcher, the AppStream
+# metainfo, the hicolor icons, the manual page and the package documents under
+# the GNUInstallDirs paths, and sets up CPack to build orvendal_<version>_<arch>.deb.
+include(GNUInstallDirs)
+
+set(ORVENDAL_APP_ID org.orvendal.Orvendal)
+# The program's own version, as "orvendal --version" prints it. The Debian
+# revision below makes the package version 1.8a-1.
+set(ORVENDAL_VERSION_TEXT 1.8a)
+
+set(ORVENDAL_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(ORVENDAL_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
+# One drawing of the icon serves the window and the desktop. The PNG sizes are
+# rendered from it by packaging/icons/render-icons.sh and kept in the tree, so
+# building needs no SVG renderer.
+set(ORVENDAL_ICON_SVG ${CMAKE_CURRENT_LIST_DIR}/../shell/main_frame/icons/orvendal.svg)
+cmake_path(NORMAL_PATH ORVENDAL_ICON_SVG)
+set(ORVENDAL_ICON_SIZES 16 32 48 64 128 256)
+
+# Manual pages and Debian changelogs are installed compressed, without name or
+# time stamp, so that the package is the same on every build.
+find_program(ORVENDAL_GZIP gzip REQUIRED)
+function(orvendal_gzip source output)
+    add_custom_command(OUTPUT ${output}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${ORVENDAL_PACKAGING_OUT}
+        COMMAND ${ORVENDAL_GZIP} -9n -c ${source} > ${output}
+        DEPENDS ${source}
+        COMMENT "Compressing ${source}"
+        VERBATIM)
+endfunction()
+orvendal_gzip(${ORVENDAL_PACKAGING_DIR}/orvendal.1 ${ORVENDAL_PACKAGING_OUT}/orvendal.1.gz)
+orvendal_gzip(${ORVENDAL_PACKAGING_DIR}/changelog ${ORVENDAL_PACKAGING_OUT}/changelog.Debian.gz)
+add_custom_target(orvendal_packaging_files ALL
+    DEPENDS ${ORVENDAL_PACKAGING_OUT}/orvendal.1.gz ${ORVENDAL_PACKAGING_OUT}/changelog.Debian.gz)
+
+install(FILES ${ORVENDAL_PACKAGING_DIR}/${ORVENDAL_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${ORVENDAL_PACKAGING_DIR}/${ORVENDAL_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size ${ORVENDAL_ICON_SIZES})
+    install(FILES ${ORVENDAL_PACKAGING_DIR}/icons/hicolor/${size}x${size}/apps/${ORVENDAL_APP_ID}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(FILES ${ORVENDAL_ICON_SVG} RENAME ${ORVENDAL_APP_ID}.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${ORVENDAL_PACKAGING_OUT}/orvendal.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${ORVENDAL_PACKAGING_DIR}/copyright ${ORVENDAL_PACKAGING_OUT}/changelog.Debian.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The Debian package.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME orvendal)
+set(CPACK_PACKAGE_VERSION ${ORVENDAL_VERSION_TEXT})
+set(CPACK_PACKAGE_VENDOR "Orvendal developers")
+set(CPACK_PACKAGE_CONTACT "Orvendal developers <dev@orvendal.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for diagrams drawn with text characters")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvendal developers <dev@orvendal.org>")
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://orvendal.org/free/orvendal.htm")
+# The Qt libraries come from dpkg-shlibdeps. Two things the binary does not
+# link but cannot run without: a platform plugin to open windows (only
+# recommended by the Qt packages) and a fixed-pitch font for the grid.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
+# CPack puts the summary above this text and indents it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"Orvendal draws boxes, lines and labels made of characters such as *, +, |
+and - on a fixed grid of character cells, with the mouse. In Auto mode a
+stroke picks - or | from the direction of movement and puts + at corners
+and crossings. Rectangles can be copied and cut as plain text, and text can
+be pasted or inserted from library files of ready-made parts.
+
+Drawings are saved as plain text files that any program can read.")
+include(CPack)
