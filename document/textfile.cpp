@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstring>
 
 #ifdef Q_OS_UNIX
@@ -15,6 +16,13 @@
 namespace textfile {
 
 namespace {
+
+// The bytes that end a line, a text or a line's text, or may start a line end.
+inline bool IsSpecial(char c)
+{
+    return static_cast<unsigned char>(c) <= 0x1A
+           && (c == '\0' || c == '\n' || c == '\r' || c == kCtrlZ);
+}
 
 // Big enough to read quickly, small enough that memory never grows with the
 // file.
@@ -35,6 +43,13 @@ public:
         const QFileInfo target(m_path);
         if (target.exists() && !target.isFile())
             return false;
+#ifdef Q_OS_UNIX
+        // The temporary file is nameless until commit, so a name too long for
+        // the folder would only fail there, and as a close error.
+        const long nameMax = ::pathconf(QFile::encodeName(target.absolutePath()).constData(), _PC_NAME_MAX);
+        if (QFile::encodeName(target.fileName()).size() > (nameMax > 0 ? nameMax : 255))
+            return false;
+#endif
         return m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
     bool WriteAll(const QByteArray &bytes) override
@@ -148,8 +163,10 @@ bool CGridTextReader::Feed(const char *data, qsizetype size)
             // long line without line ends costs a scan and nothing more.
             const auto left = static_cast<size_t>(end - p);
             const char *lf = static_cast<const char *>(std::memchr(p, '\n', left));
-            const char *z = static_cast<const char *>(std::memchr(p, kCtrlZ, left));
-            if (z && (!lf || z < lf)) {
+            // Ctrl-Z counts only before that line end: look no further.
+            const auto span = static_cast<size_t>((lf ? lf : end) - p);
+            const char *z = static_cast<const char *>(std::memchr(p, kCtrlZ, span));
+            if (z) {
                 m_done = true;
                 break;
             }
@@ -159,6 +176,21 @@ bool CGridTextReader::Feed(const char *data, qsizetype size)
             }
             p = lf + 1;
             EndLine();
+            continue;
+        }
+        if (!m_pendingCR && !IsSpecial(*p)) {
+            // A run of ordinary bytes goes into the row in one copy; what does
+            // not fit is dropped with the rest of the line.
+            const char *q = p + 1;
+            while (q < end && !IsSpecial(*q))
+                ++q;
+            const qsizetype room = m_width - m_col;
+            const qsizetype n = std::min<qsizetype>(q - p, room);
+            std::memcpy(m_rows[m_row] + m_col, p, static_cast<size_t>(n));
+            m_col += static_cast<int>(n);
+            if (q - p > room)
+                m_skipping = true;
+            p = q;
             continue;
         }
         const char c = *p++;
