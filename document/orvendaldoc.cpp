@@ -171,8 +171,7 @@ bool COrvendalDoc::OnNewDocument()
         m_undo[i] = std::move(undo[i]);
     ResetUndo();
 
-    CSettingsStore::WriteProfileInt(kSection, QStringLiteral("x"), m_width);
-    CSettingsStore::WriteProfileInt(kSection, QStringLiteral("y"), m_height);
+    CSettingsStore::WriteProfileInts(kSection, {{QStringLiteral("x"), m_width}, {QStringLiteral("y"), m_height}});
 
     // A selection made on a larger grid may no longer fit; one that still
     // lies inside stays.

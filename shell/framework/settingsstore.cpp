@@ -38,6 +38,15 @@ void CSettingsStore::WriteProfileInt(const QString &section, const QString &name
     s.sync();
 }
 
+void CSettingsStore::WriteProfileInts(const QString &section,
+                                      std::initializer_list<std::pair<QString, int>> values)
+{
+    QSettings s = open();
+    for (const auto &[name, value] : values)
+        s.setValue(key(section, name), value);
+    s.sync();
+}
+
 QString CSettingsStore::GetProfileString(const QString &section, const QString &name,
                                          const QString &defaultValue)
 {

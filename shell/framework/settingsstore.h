@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
+#include <utility>
 
 // The per-user settings store: vendor "Korvane", application "orvendal",
 // sections of named integers and strings. On Linux it is the INI file
@@ -11,6 +13,9 @@ class CSettingsStore
 public:
     static int GetProfileInt(const QString &section, const QString &name, int defaultValue);
     static void WriteProfileInt(const QString &section, const QString &name, int value);
+    // Several integers of one section in one write to the file.
+    static void WriteProfileInts(const QString &section,
+                                 std::initializer_list<std::pair<QString, int>> values);
     static QString GetProfileString(const QString &section, const QString &name,
                                     const QString &defaultValue = QString());
     static void WriteProfileString(const QString &section, const QString &name, const QString &value);
