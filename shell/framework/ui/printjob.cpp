@@ -115,7 +115,7 @@ void CPrintJob::PaintPage(QPainter &painter, CScrollView &view, const CPrintCell
     painter.save();
     painter.translate(-page.firstColumn * w, -page.firstRow * h);
     painter.setClipRect(shown);
-    view.OnDraw(painter, QRegion(shown), false);
+    view.OnDraw(painter, QRegion(shown), true);
     painter.restore();
 }
 
