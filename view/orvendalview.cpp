@@ -1,1 +1,328 @@
-// placeholder
+#include "view/orvendalview.h"
+
+#include "document/orvendaldoc.h"
+#include "shell/commands/commandids.h"
+#include "shell/framework/cmdui.h"
+#include "shell/framework/ui/printjob.h"
+#include "shell/framework/ui/printpreview.h"
+#include "view/cells/cellgeometry.h"
+#include "view/selection/selectionblock.h"
+#include "view/tools/newtooldlg.h"
+#include "view/tools/toolsettings.h"
+
+#include <QFontDatabase>
+#include <QMouseEvent>
+#include <QtMath>
+
+using namespace ids;
+
+// The stroke rules' grid: the document's cells, its undo ring and modified
+// flag, and this view's repaint of one cell.
+class COrvendalView::CDocGrid : public CStrokeGrid
+{
+public:
+    CDocGrid(COrvendalView &view, COrvendalDoc &doc) : m_view(view), m_doc(doc) {}
+
+    int GridWidth() const override { return m_doc.m_width; }
+    int GridHeight() const override { return m_doc.m_height; }
+    char &Cell(int column, int row) override { return m_doc.m_rows[row][column]; }
+    void MarkModified() override { m_doc.SetModifiedFlag(true); }
+    void RecordUndo() override { m_doc.PushUndo(); }
+    void CellChanged(int column, int row) override { m_view.InvalidateCell(column, row); }
+    void UpdateOtherViews() override { m_doc.UpdateAllViews(&m_view); }
+
+private:
+    COrvendalView &m_view;
+    COrvendalDoc &m_doc;
+};
+
+namespace {
+
+// Pointer positions arrive in fractions of a pixel on scaled screens; a
+// position belongs to the pixel it lies in.
+QPoint PixelOf(const QMouseEvent *event)
+{
+    const QPointF p = event->position();
+    return QPoint(qFloor(p.x()), qFloor(p.y()));
+}
+
+struct CToolCommand
+{
+    int id;
+    unsigned char tool;
+};
+
+const CToolCommand kToolCommands[] = {
+    {ID_TOOL_STAR, '*'},     {ID_TOOL_PLUS, '+'},  {ID_TOOL_VERTICAL, '|'},
+    {ID_TOOL_HORIZONTAL, '-'}, {ID_TOOL_BLANK, ' '}, {ID_TOOL_AUTO, AUTO_TOOL},
+};
+
+} // namespace
+
+COrvendalView::COrvendalView(QWidget *parent) : CScrollView(parent)
+{
+    toolsettings::Load(*this);
+    // Measured now as well, so that nothing meets a cell of no size before the
+    // first initial update.
+    m_font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QSize cell = cells::MeasureCell(m_font, viewport());
+    m_charWidth = cell.width();
+    m_lineHeight = cell.height();
+    RegisterCommands();
+}
+
+COrvendalView::~COrvendalView() = default;
+
+COrvendalDoc *COrvendalView::GetDocument() const
+{
+    return dynamic_cast<COrvendalDoc *>(CView::GetDocument());
+}
+
+void COrvendalView::RegisterCommands()
+{
+    for (const CToolCommand &command : kToolCommands) {
+        const unsigned char tool = command.tool;
+        OnCommand(command.id, [this, tool] { SetTool(tool); });
+        CCmdTarget::OnUpdate(command.id, [this, tool](CCmdUI &ui) { ui.SetCheck(m_tool == tool ? 1 : 0); });
+    }
+    OnCommand(ID_TOOL_CUSTOM, [this] { OnToolCustom(); });
+    // The framework's print job and preview, which call OnDraw for each page.
+    OnCommand(ID_FILE_PRINT, [this] { CPrintJob::Print(*this, PrintStart::Dialog, window()); });
+    OnCommand(ID_FILE_PRINT_DIRECT, [this] { CPrintJob::Print(*this, PrintStart::Direct, window()); });
+    OnCommand(ID_FILE_PRINT_PREVIEW, [this] { CPrintPreview::Show(*this); });
+
+    OnCommand(ID_TOOL_PROTECT, [this] {
+        m_protect = m_protect ? 0 : 1;
+        toolsettings::SaveProtect(m_protect);
+    });
+    OnCommand(ID_TOOL_AUTOJOIN, [this] {
+        m_join = m_join ? 0 : 1;
+        toolsettings::SaveJoin(m_join);
+    });
+    OnCommand(ID_VIEW_GRID, [this] {
+        m_grid = m_grid ? 0 : 1;
+        toolsettings::SaveGrid(m_grid);
+        if (CDocument *doc = CView::GetDocument())
+            doc->UpdateAllViews(nullptr);
+        else
+            viewport()->update();
+    });
+    const std::pair<int, int *> options[] = {
+        {ID_TOOL_PROTECT, &m_protect}, {ID_TOOL_AUTOJOIN, &m_join}, {ID_VIEW_GRID, &m_grid}};
+    for (const auto &[id, field] : options) {
+        int *f = field;
+        CCmdTarget::OnUpdate(id, [f](CCmdUI &ui) {
+            ui.Enable(true);
+            ui.SetCheck(*f ? 1 : 0);
+        });
+    }
+}
+
+// ---- Tools ------------------------------------------------------------------
+
+void COrvendalView::SetTool(unsigned char tool)
+{
+    m_tool = tool;
+    SaveTool();
+}
+
+void COrvendalView::SaveTool()
+{
+    toolsettings::SaveTool(m_tool);
+}
+
+void COrvendalView::OnToolCustom()
+{
+    CNewToolDlg dlg(window());
+    if (m_tool != AUTO_TOOL)
+        dlg.m_tool = QString(QChar(char16_t(m_tool)));
+    // An empty box chooses nothing: the tool stays, and is written again.
+    if (dlg.DoModal() == CDialog::IDOK && !dlg.m_tool.isEmpty())
+        m_tool = static_cast<unsigned char>(dlg.m_tool.at(0).unicode());
+    SaveTool();
+}
+
+// ---- Cells ------------------------------------------------------------------
+
+QSize COrvendalView::MeasureCells() const
+{
+    return cells::MeasureCell(m_font, viewport());
+}
+
+void COrvendalView::OnInitialUpdate()
+{
+    m_font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QSize cell = MeasureCells();
+    m_charWidth = cell.width();
+    m_lineHeight = cell.height();
+    SetScrollSizesFromGrid();
+    CScrollView::OnInitialUpdate();
+}
+
+void COrvendalView::SetScrollSizesFromGrid()
+{
+    const COrvendalDoc *doc = GetDocument();
+    if (!doc)
+        return;
+    const cells::CScrollSteps steps = cells::ScrollSteps(doc->m_width, doc->m_height, CellSize());
+    SetScrollSizes(steps.total, steps.page, steps.line);
+}
+
+bool COrvendalView::InGrid(int column, int row) const
+{
+    const COrvendalDoc *doc = GetDocument();
+    return doc && column >= 0 && row >= 0 && column < doc->m_width && row < doc->m_height;
+}
+
+bool COrvendalView::CellFromPoint(QPoint point, int &column, int &row) const
+{
+    const QPoint cell = cells::CellAt(point + GetScrollPosition(), CellSize());
+    column = cell.x();
+    row = cell.y();
+    return InGrid(column, row);
+}
+
+void COrvendalView::InvalidateCell(int column, int row)
+{
+    viewport()->update(cells::CellRect(column, row, CellSize()).translated(-GetScrollPosition()));
+}
+
+// ---- Painting -----------------------------------------------------------------
+
+void COrvendalView::OnDraw(QPainter &painter, const QRegion &region, bool printing)
+{
+    const COrvendalDoc *doc = GetDocument();
+    if (!doc || !doc->m_rows)
+        return;
+    CGridPicture picture;
+    picture.rows = doc->m_rows.rows.data();
+    picture.columns = doc->m_width;
+    picture.rowCount = doc->m_height;
+    picture.selX1 = doc->m_selX1;
+    picture.selY1 = doc->m_selY1;
+    picture.selX2 = doc->m_selX2;
+    picture.selY2 = doc->m_selY2;
+    picture.gridDots = m_grid != 0;
+    picture.font = m_font;
+    picture.cell = CellSize();
+    if (printing)
+        CGridPainter::PaintPrinter(painter, region, picture);
+    else
+        m_painter.PaintScreen(painter, region, picture);
+}
+
+CPrintCells COrvendalView::GetPrintCells(QPaintDevice &device) const
+{
+    const COrvendalDoc *doc = GetDocument();
+    if (!doc)
+        return CPrintCells{};
+    return CPrintCells{doc->m_width, doc->m_height, cells::MeasureCell(m_font, &device)};
+}
+
+// ---- Strokes ------------------------------------------------------------------
+
+void COrvendalView::BeginStroke(int column, int row)
+{
+    if (COrvendalDoc *doc = GetDocument()) {
+        CDocGrid grid(*this, *doc);
+        strokes::BeginStroke(*this, grid, column, row);
+    }
+}
+
+void COrvendalView::ContinueStroke(int column, int row)
+{
+    if (COrvendalDoc *doc = GetDocument()) {
+        CDocGrid grid(*this, *doc);
+        strokes::ContinueStroke(*this, grid, column, row);
+    }
+}
+
+void COrvendalView::RightPress(int column, int row)
+{
+    if (COrvendalDoc *doc = GetDocument()) {
+        CDocGrid grid(*this, *doc);
+        strokes::RightPress(*this, grid, column, row);
+    }
+}
+
+void COrvendalView::LeftRelease()
+{
+    // The capture ends by itself with the button; what is left is the state.
+    strokes::LeftRelease(*this);
+}
+
+// ---- Rubber band -------------------------------------------------------------
+
+void COrvendalView::BeginSelection(int column, int row)
+{
+    COrvendalDoc *doc = GetDocument();
+    if (!doc || !InGrid(column, row))
+        return;
+    m_selecting = 1;
+    doc->m_selX1 = doc->m_selX2 = column;
+    doc->m_selY1 = doc->m_selY2 = row;
+    // Every view, so the old marks go and the new insertion point shows.
+    doc->UpdateAllViews(nullptr);
+}
+
+void COrvendalView::ExtendSelection(int column, int row)
+{
+    COrvendalDoc *doc = GetDocument();
+    // A selection taken away during the drag (Cut from the keyboard) leaves
+    // no anchor to stretch from.
+    if (!doc || !InGrid(column, row) || doc->m_selX1 == -1)
+        return;
+    const QSize cell = CellSize();
+    const QRect before = selection::BlockRect(doc->m_selX1, doc->m_selY1, doc->m_selX2, doc->m_selY2, cell);
+    doc->m_selX2 = column;
+    doc->m_selY2 = row;
+    const QRect after = selection::BlockRect(doc->m_selX1, doc->m_selY1, doc->m_selX2, doc->m_selY2, cell);
+    // Repainted at once, and only where either band lies: the paint inverts
+    // the new band from the corners and restores the old one's pixels.
+    const QRegion changed = (QRegion(before) | QRegion(after)).translated(-GetScrollPosition());
+    if (!changed.isEmpty())
+        viewport()->repaint(changed);
+}
+
+// ---- Pointer -----------------------------------------------------------------
+
+void COrvendalView::mousePressEvent(QMouseEvent *event)
+{
+    int column = 0;
+    int row = 0;
+    CellFromPoint(PixelOf(event), column, row);
+    if (event->button() == Qt::LeftButton) {
+        // The capture: while the button is down the viewport keeps receiving
+        // the moves and the release, also from outside the window.
+        if (event->modifiers() & Qt::ShiftModifier)
+            BeginSelection(column, row);
+        else
+            BeginStroke(column, row);
+    } else if (event->button() == Qt::RightButton) {
+        RightPress(column, row);
+    }
+}
+
+void COrvendalView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_selecting && !m_drawing)
+        return;
+    int column = 0;
+    int row = 0;
+    CellFromPoint(PixelOf(event), column, row);
+    if (m_selecting)
+        ExtendSelection(column, row);
+    else
+        ContinueStroke(column, row);
+}
+
+void COrvendalView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        LeftRelease();
+}
+
+void COrvendalView::mouseDoubleClickEvent(QMouseEvent *)
+{
+    // The second press of a double click is no press at all.
+}

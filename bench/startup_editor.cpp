@@ -1,0 +1,19 @@
+// The editor started as its main() starts it, quitting at the main window's
+// first paint, for the start-up figure.
+#include "firstpaint.h"
+
+#include "shell/app/orvendalapp.h"
+#include "shell/framework/ui/msgbox.h"
+
+int main(int argc, char **argv)
+{
+    QApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("orvendal"));
+    QApplication::setOrganizationName(QStringLiteral("Korvane"));
+    FirstPaintQuitter quitter;
+    qapp.installEventFilter(&quitter);
+    InstallWidgetPresenters();
+    COrvendalApp app;
+    return app.Run();
+}

@@ -1,0 +1,39 @@
+#include "view/cells/cellgeometry.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+
+namespace cells {
+
+QSize MeasureCell(const QFont &font, const QPaintDevice *device)
+{
+    const QFontMetrics fm(font, device);
+    return QSize(std::max(1, fm.averageCharWidth()), std::max(1, fm.height() + fm.leading()));
+}
+
+CScrollSteps ScrollSteps(int columns, int rows, QSize cell)
+{
+    CScrollSteps s;
+    s.total = SurfaceSize(columns, rows, cell);
+    s.page = QSize(s.total.width() / 10, s.total.height() / 10);
+    s.line = QSize(s.page.width() / 10, s.page.height() / 10);
+    return s;
+}
+
+QRect CellsMeeting(const QRect &rect, int columns, int rows, QSize cell)
+{
+    if (rect.isEmpty() || columns <= 0 || rows <= 0)
+        return QRect();
+    // Floor division: pixels left of or above the first cell belong to none.
+    auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    const int c0 = std::max(0, floorDiv(rect.left() - 1, cell.width()));
+    const int r0 = std::max(0, floorDiv(rect.top() - 1, cell.height()));
+    const int c1 = std::min(columns - 1, floorDiv(rect.right() - 1, cell.width()));
+    const int r1 = std::min(rows - 1, floorDiv(rect.bottom() - 1, cell.height()));
+    if (c0 > c1 || r0 > r1)
+        return QRect();
+    return QRect(QPoint(c0, r0), QPoint(c1, r1));
+}
+
+} // namespace cells

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QFont;
+class QPaintDevice;
+
+// Where cells lie. Document coordinates start at the top-left pixel of the
+// scrollable surface: a one-pixel frame, then cell (c, r) as the w x h box at
+// (c * w + 1, r * h + 1).
+namespace cells {
+
+// A cell's size as the font gives it: height plus external leading, and the
+// average character width, measured on `device` (the screen when null).
+QSize MeasureCell(const QFont &font, const QPaintDevice *device = nullptr);
+
+// The box of cell (column, row), in document coordinates.
+inline QRect CellRect(int column, int row, QSize cell)
+{
+    return QRect(column * cell.width() + 1, row * cell.height() + 1, cell.width(), cell.height());
+}
+
+// The grid's surface: the cells and the frame around them.
+inline QSize SurfaceSize(int columns, int rows, QSize cell)
+{
+    return QSize(columns * cell.width() + 2, rows * cell.height() + 2);
+}
+
+// The scroll steps: a page is a tenth of the surface, a line a tenth of a page.
+struct CScrollSteps
+{
+    QSize total;
+    QSize page;
+    QSize line;
+};
+CScrollSteps ScrollSteps(int columns, int rows, QSize cell);
+
+// The cell under a document point. The divisions truncate toward zero, as
+// signed integer division does, so the frame lines and a few pixels beyond
+// the left and top edges still map to column 0 and row 0.
+inline QPoint CellAt(QPoint document, QSize cell)
+{
+    return QPoint((document.x() - 1) / cell.width(), (document.y() - 1) / cell.height());
+}
+
+// The cells whose boxes meet `rect` (document coordinates), clamped to the
+// grid; empty when none does.
+QRect CellsMeeting(const QRect &rect, int columns, int rows, QSize cell);
+
+} // namespace cells

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "shell/framework/ui/scrollview.h"
+#include "view/paint/gridpainter.h"
+#include "view/strokes/strokerules.h"
+
+#include <QFont>
+
+class COrvendalDoc;
+class QMouseEvent;
+
+// The drawing view: shows the document's grid in a scrolling window, holds the
+// tool, the three options and the cell size, and turns the mouse into strokes
+// and the rubber-band selection. Its own fields are CViewState's, declared
+// there in the view's order; the stroke rules in view/strokes act on them.
+class COrvendalView : public CScrollView, public CViewState
+{
+    Q_OBJECT
+public:
+    explicit COrvendalView(QWidget *parent = nullptr);
+    ~COrvendalView() override;
+
+    COrvendalDoc *GetDocument() const;
+
+    // Called after every successful New and Open: measures the cells, sets the
+    // scroll sizes and repaints.
+    void OnInitialUpdate() override;
+    // Paints the grid: on the screen clipped to `region`, on a printer page
+    // the characters alone.
+    void OnDraw(QPainter &painter, const QRegion &region, bool printing) override;
+    CPrintCells GetPrintCells(QPaintDevice &device) const override;
+
+    // The cell under a point of the viewport (signed, possibly outside it);
+    // true when the cell lies in the grid. Column and row are given either way.
+    bool CellFromPoint(QPoint point, int &column, int &row) const;
+    // Repaints exactly the pixels of one in-range cell.
+    void InvalidateCell(int column, int row);
+
+    // The mouse on cells, as the pointer handlers call them.
+    void BeginStroke(int column, int row);
+    void ContinueStroke(int column, int row);
+    void RightPress(int column, int row);
+    void LeftRelease();
+    // The Shift press and the rubber band that follows it.
+    void BeginSelection(int column, int row);
+    void ExtendSelection(int column, int row);
+
+    // Writes the tool to the settings store.
+    void SaveTool();
+    // Tools > Custom: the Select New Tool dialog.
+    void OnToolCustom();
+
+protected:
+    // The cell size of the view's font, measured at each initial update.
+    virtual QSize MeasureCells() const;
+
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    class CDocGrid;
+
+    void RegisterCommands();
+    void SetTool(unsigned char tool);
+    void SetScrollSizesFromGrid();
+    bool InGrid(int column, int row) const;
+    QSize CellSize() const { return QSize(m_charWidth, m_lineHeight); }
+
+    QFont m_font;
+    CGridPainter m_painter;
+};

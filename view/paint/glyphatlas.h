@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QFont>
+#include <QSize>
+
+#include <cstdint>
+#include <vector>
+
+// The byte values of one font, each drawn once into a box of one cell with its
+// character's origin at the box's top-left corner. Painting a cell then
+// copies its box instead of laying the text out again, and puts every glyph
+// exactly at its cell, whatever the font's own advance. A glyph is drawn the
+// first time it is asked for, so a blank grid costs no drawing at all.
+class CGlyphAtlas
+{
+public:
+    // Starts over for `font` at `cell`, unless that is what it holds already.
+    void Prepare(const QFont &font, QSize cell);
+
+    QSize Cell() const { return m_cell; }
+    // Cell().height() rows of Cell().width() opaque 0xffRRGGBB pixels.
+    const std::uint32_t *Glyph(unsigned char byte)
+    {
+        if (!m_drawn[byte])
+            Draw(byte);
+        return m_pixels.data() + static_cast<size_t>(byte) * m_glyphSize;
+    }
+
+    // Draws the glyph now if it is not drawn yet, for RawGlyph.
+    void Ensure(unsigned char byte)
+    {
+        if (!m_drawn[byte])
+            Draw(byte);
+    }
+    // The box of a glyph known to be drawn.
+    const std::uint32_t *RawGlyph(unsigned char byte) const
+    {
+        return m_pixels.data() + static_cast<size_t>(byte) * m_glyphSize;
+    }
+
+private:
+    void Draw(unsigned char byte);
+
+    QFont m_font;
+    QSize m_cell;
+    int m_ascent = 0;
+    size_t m_glyphSize = 0;
+    std::vector<std::uint32_t> m_pixels;
+    bool m_drawn[256] = {};
+};

@@ -1,0 +1,97 @@
+#include "view/tools/newtooldlg.h"
+
+#include "shell/framework/message.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+// A cell holds one byte: the ISO 8859-1 characters, but never a zero, which
+// would end its row, nor a line feed, which would split the row when saved.
+bool IsCellCharacter(QChar c)
+{
+    return c.unicode() <= 0xFF && c.unicode() != 0x00 && c.unicode() != 0x0A;
+}
+
+QPushButton *MakeButton(CNewToolDlg &dialog, const QString &text, const char *objectName)
+{
+    auto *button = new QPushButton(text, &dialog);
+    button->setObjectName(QLatin1String(objectName));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+CNewToolDlg::CNewToolDlg(QWidget *parent) : CDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Select New Tool"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(QStringLiteral("IDC_TOOL"));
+    m_edit->setFixedWidth(m_edit->fontMetrics().averageCharWidth() * 12);
+
+    QPushButton *ok = MakeButton(*this, tr("OK"), "IDOK");
+    ok->setDefault(true);
+    QPushButton *autoButton = MakeButton(*this, tr("&Auto"), "IDC_AUTO");
+    QPushButton *cancel = MakeButton(*this, tr("Cancel"), "IDCANCEL");
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(autoButton, &QPushButton::clicked, this, &CNewToolDlg::OnAuto);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(autoButton);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_edit, 0, Qt::AlignLeft);
+    layout->addSpacing(m_edit->sizeHint().height());
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QString CNewToolDlg::NotACellCharacterText()
+{
+    return QStringLiteral("Please enter a character of the ISO 8859-1 set (codes 1 to 255, "
+                          "line feed excepted).");
+}
+
+void CNewToolDlg::DoDataExchange(CDataExchange &dx)
+{
+    DDX_Text(dx, m_edit, m_tool);
+    // Checked before the length, so that a character outside the set is
+    // named as such even when it takes two units of the text.
+    if (dx.m_bSaveAndValidate && !dx.Failed()) {
+        for (QChar c : std::as_const(m_tool)) {
+            if (!IsCellCharacter(c)) {
+                AfxMessageBox(NotACellCharacterText());
+                dx.Fail();
+                return;
+            }
+        }
+    }
+    DDV_MaxChars(dx, m_tool, 1, m_edit);
+}
+
+bool CNewToolDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_edit->setFocus(Qt::OtherFocusReason);
+    m_edit->selectAll();
+    return false;
+}
+
+void CNewToolDlg::OnAuto()
+{
+    // At once, without reading or checking the box.
+    m_tool = QString(QChar(0xFF));
+    done(IDOK);
+}

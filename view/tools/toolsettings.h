@@ -1,0 +1,25 @@
+#pragma once
+
+#include "view/strokes/strokerules.h"
+
+// The tool and the three options in the settings store, section "default":
+// "tool", "grid", "prot" and "join", read once when the view is made and
+// written the moment they change.
+namespace toolsettings {
+
+// Reads the four values into the state. A stored tool whose low byte could
+// never sit in a cell (0x00, or a line feed) gives the star.
+void Load(CViewState &state);
+// Writes "tool" as a signed 8-bit number, so Auto is stored as -1.
+void SaveTool(unsigned char tool);
+// Writes an option as 0 or 1.
+void SaveGrid(int on);
+void SaveProtect(int on);
+void SaveJoin(int on);
+
+// The tool a stored value stands for.
+unsigned char ToolFromStored(int stored);
+// The number stored for a tool.
+int StoredFromTool(unsigned char tool);
+
+} // namespace toolsettings
