@@ -11,7 +11,7 @@ int main(int argc, char **argv)
     bench::Tally tally;
     std::printf("%-44s %-12s %-36s %-34s %s\n", "figure", "median", "reference (ratio)", "target",
                 "verdict");
-    // With arguments, only the named groups run: document, view, startup.
+    // With arguments, only the named groups run: document, view, pointer, startup.
     const QStringList groups = app.arguments().mid(1);
     const auto wanted = [&](const char *group) {
         return groups.isEmpty() || groups.contains(QLatin1String(group));
@@ -20,6 +20,8 @@ int main(int argc, char **argv)
         bench::DocumentFigures(tally);
     if (wanted("view"))
         bench::ViewFigures(tally);
+    if (wanted("pointer"))
+        bench::PointerFigures(tally);
     if (wanted("startup"))
         bench::StartupFigures(tally);
     std::printf("%d of %d targets met\n", tally.met, tally.total);

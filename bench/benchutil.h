@@ -61,6 +61,7 @@ struct Tally
 // Each file of figures adds its lines to the tally.
 void DocumentFigures(Tally &tally);
 void ViewFigures(Tally &tally);
+void PointerFigures(Tally &tally);
 void StartupFigures(Tally &tally);
 
 } // namespace bench

@@ -178,20 +178,25 @@ bool CGridTextReader::Feed(const char *data, qsizetype size)
             EndLine();
             continue;
         }
-        if (!m_pendingCR && !IsSpecial(*p)) {
-            // A run of ordinary bytes goes into the row in one copy; what does
-            // not fit is dropped with the rest of the line.
-            const char *q = p + 1;
-            while (q < end && !IsSpecial(*q))
-                ++q;
+        if (!m_pendingCR) {
+            // Printable bytes (everything above Ctrl-Z) go into the row in one
+            // copy, as far as the row has room.
             const qsizetype room = m_width - m_col;
-            const qsizetype n = std::min<qsizetype>(q - p, room);
-            std::memcpy(m_rows[m_row] + m_col, p, static_cast<size_t>(n));
-            m_col += static_cast<int>(n);
-            if (q - p > room)
+            const char *const limit = p + std::min<qsizetype>(end - p, room);
+            const char *q = p;
+            while (q < limit && static_cast<unsigned char>(*q) > static_cast<unsigned char>(kCtrlZ))
+                ++q;
+            if (q > p) {
+                std::memcpy(m_rows[m_row] + m_col, p, static_cast<size_t>(q - p));
+                m_col += static_cast<int>(q - p);
+                p = q;
+                continue;
+            }
+            if (room == 0 && !IsSpecial(*p)) {
+                // The row is full: the rest of the line is dropped.
                 m_skipping = true;
-            p = q;
-            continue;
+                continue;
+            }
         }
         const char c = *p++;
         if (m_pendingCR) {

@@ -184,13 +184,19 @@ bool COrvendalView::CellFromPoint(QPoint point, int &column, int &row) const
 
 void COrvendalView::InvalidateCell(int column, int row)
 {
-    viewport()->update(cells::CellRect(column, row, CellSize()).translated(-GetScrollPosition()));
+    const QRect rect = cells::CellRect(column, row, CellSize()).translated(-GetScrollPosition());
+    if (rect == m_pendingCell)
+        return;
+    m_pendingCell = rect;
+    viewport()->update(rect);
 }
 
 // ---- Painting -----------------------------------------------------------------
 
 void COrvendalView::OnDraw(QPainter &painter, const QRegion &region, bool printing)
 {
+    if (!printing)
+        m_pendingCell = QRect();
     const COrvendalDoc *doc = GetDocument();
     if (!doc || !doc->m_rows)
         return;

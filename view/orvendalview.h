@@ -5,6 +5,7 @@
 #include "view/strokes/strokerules.h"
 
 #include <QFont>
+#include <QRect>
 
 class COrvendalDoc;
 class QMouseEvent;
@@ -69,5 +70,8 @@ private:
     QSize CellSize() const { return QSize(m_charWidth, m_lineHeight); }
 
     QFont m_font;
+    // The cell last handed to update() and not painted since: a stroke that
+    // stays in one cell asks for its repaint once, not at every move.
+    QRect m_pendingCell;
     CGridPainter m_painter;
 };
