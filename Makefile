@@ -25,3 +25,30 @@ build: configure
 
 clean:
 	rm -rf $(BUILD)
+
+# The benchmark: one line per figure with its ratio to a reference measured in
+# the same run, and the count of targets met.
+bench: deps build
+	$(BUILD)/bench/orvendal_bench
+
+# make install PREFIX=/usr DESTDIR=/tmp/stage: the program, its launcher, icons
+# and manual page under PREFIX (default /usr/local), staged below DESTDIR.
+PREFIX ?= /usr/local
+.PHONY: install package
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package, $(BUILD)/orvendal_<version>_<arch>.deb.
+package: deps build
+	cd $(BUILD) && cpack -G DEB
+
+# The test suite built with AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-asan, and the fuzz targets built with clang in build-fuzz, each run for
+# FUZZ_SECONDS (default 60).
+.PHONY: test-asan fuzz
+test-asan: deps-test
+	fuzz/run-asan-tests.sh build-asan
+
+fuzz: deps-test
+	fuzz/build-fuzz.sh build-fuzz

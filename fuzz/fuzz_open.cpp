@@ -1,0 +1,141 @@
+// The drawing file reader and writer, at every grid size. The input chooses
+// the width and the height, the selection and the pieces the reader is fed
+// in, then is the file itself. The grid read must be
+// what the line rules give, the ring empty and the selection untouched; the
+// file saved from it must be the trimmed rows with CR LF; reading that back
+// must give the same cells.
+#include "fuzz/fuzzsupport.h"
+
+#include "document/textfile.h"
+
+#include <algorithm>
+
+namespace {
+
+// The grid that reading `file` must give: Ctrl-Z ends the text, LF ends a
+// line and a CR just before it belongs to the line end, a zero byte ends a
+// line's text, lines are cut at the width and padded with blanks, lines past
+// the last row are not read.
+QByteArray ExpectedCells(QByteArray file, int width, int height)
+{
+    const qsizetype eof = file.indexOf('\x1a');
+    if (eof >= 0)
+        file.truncate(eof);
+    QByteArray cells;
+    qsizetype pos = 0;
+    for (int r = 0; r < height; ++r) {
+        QByteArray line;
+        if (pos < file.size()) {
+            qsizetype end = file.indexOf('\n', pos);
+            const qsizetype next = end < 0 ? file.size() : end + 1;
+            if (end < 0)
+                end = file.size();
+            else if (end > pos && file[end - 1] == '\r')
+                --end;
+            line = file.mid(pos, end - pos);
+            pos = next;
+            const qsizetype nul = line.indexOf('\0');
+            if (nul >= 0)
+                line.truncate(nul);
+            line.truncate(width);
+        }
+        cells += line.leftJustified(width, ' ');
+    }
+    return cells;
+}
+
+QByteArray ExpectedFile(const QByteArray &cells, int width, int height)
+{
+    QByteArray file;
+    for (int r = 0; r < height; ++r) {
+        QByteArray row = cells.mid(r * width, width);
+        while (row.endsWith(' '))
+            row.chop(1);
+        file += row + "\r\n";
+    }
+    return file;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzSetUp();
+    CFuzzInput in(data, size);
+    const int width = in.Range(2, 256);
+    const int height = in.Range(2, 256);
+    const int selX1 = in.Range(-1, width - 1);
+    const int selX2 = in.Range(0, width - 1);
+    const int selY = in.Range(0, height - 1);
+    const unsigned pieceSeed = in.Byte();
+    const QByteArray file = in.Rest();
+
+    // The reader fed in pieces of changing size (a CR LF pair or a long line
+    // split between two pieces) gives the grid that the whole text gives.
+    const QByteArray expected = ExpectedCells(file, width, height);
+    {
+        CGridRows grid = FuzzAllocRows(width, height);
+        textfile::CGridTextReader reader(grid, width, height);
+        unsigned seed = pieceSeed;
+        for (qsizetype pos = 0; pos < file.size();) {
+            seed = seed * 1103515245u + 12345u;
+            const qsizetype piece = std::min<qsizetype>(file.size() - pos, 1 + (seed >> 16) % 97);
+            const bool more = reader.Feed(file.constData() + pos, piece);
+            pos += piece;
+            if (!more)
+                break;
+        }
+        reader.Finish();
+        FuzzCheckRows(grid, width, height);
+        FUZZ_CHECK(FuzzCells(grid, width, height) == expected);
+    }
+
+    COrvendalDoc &doc = FuzzDocument(width, height);
+    // Leave something in every cell and in the ring that the open must replace.
+    FuzzFillCells(doc, QByteArray(width * height, 'Q'));
+    doc.PushUndo();
+    doc.m_selX1 = selX1;
+    doc.m_selY1 = doc.m_selY2 = selX1 == -1 ? -1 : selY;
+    doc.m_selX2 = selX1 == -1 ? -1 : selX2;
+    doc.SetModifiedFlag(true);
+
+    const QString path = FuzzWriteFile(QStringLiteral("drawing.txt"), file);
+    FuzzMessages().clear();
+    FUZZ_CHECK(doc.OnOpenDocument(path));
+    FUZZ_CHECK(FuzzMessages().isEmpty());
+    FuzzCheckDocument(doc, width, height);
+    FUZZ_CHECK(!doc.CanUndo());
+    FUZZ_CHECK(!doc.IsModified());
+    FUZZ_CHECK(doc.m_selX1 == selX1);
+    if (selX1 != -1)
+        FUZZ_CHECK(doc.m_selY1 == selY && doc.m_selX2 == selX2 && doc.m_selY2 == selY);
+    const QByteArray cells = FuzzCells(doc);
+    FUZZ_CHECK(cells == expected);
+
+    // Save what was read, then the input's bytes taken as cells, and read
+    // each back.
+    const QString saved = FuzzScratch() + QStringLiteral("/saved.txt");
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1)
+            FuzzFillCells(doc, file);
+        const QByteArray before = FuzzCells(doc);
+        doc.SetModifiedFlag(true);
+        FUZZ_CHECK(doc.OnSaveDocument(saved));
+        FUZZ_CHECK(!doc.IsModified());
+        FUZZ_CHECK(FuzzCells(doc) == before);
+        const QByteArray written = FuzzReadFile(saved);
+        FUZZ_CHECK(written == ExpectedFile(before, width, height));
+
+        FuzzFillCells(doc, QByteArray(width * height, 'Q'));
+        FUZZ_CHECK(doc.OnOpenDocument(saved));
+        FuzzCheckDocument(doc, width, height);
+        // A cell holding Ctrl-Z or a line feed cannot come back from a text
+        // file; every other byte must.
+        if (!before.contains('\x1a') && !before.contains('\n'))
+            FUZZ_CHECK(FuzzCells(doc) == before);
+        else
+            FUZZ_CHECK(FuzzCells(doc) == ExpectedCells(written, width, height));
+    }
+    FUZZ_CHECK(FuzzMessages().isEmpty());
+    return 0;
+}

@@ -1,0 +1,93 @@
+// The settings read at start-up, from a settings file written by anyone. The
+// input is the file. The document must come up with a size from 2 to 256 and
+// work; the view's tool must be one that a cell can hold, draw a stroke that
+// leaves no zero in the grid, and come back the same once written.
+#include "fuzz/fuzzsupport.h"
+
+#include "shell/framework/settingsstore.h"
+#include "view/strokes/strokerules.h"
+#include "view/tools/toolsettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sys/stat.h>
+#include <utime.h>
+
+namespace {
+
+// The strokes' view of the document's grid.
+class CDocStrokeGrid : public CStrokeGrid
+{
+public:
+    explicit CDocStrokeGrid(COrvendalDoc &doc) : m_doc(doc) {}
+    int GridWidth() const override { return m_doc.m_width; }
+    int GridHeight() const override { return m_doc.m_height; }
+    char &Cell(int column, int row) override
+    {
+        FUZZ_CHECK(column >= 0 && column < m_doc.m_width && row >= 0 && row < m_doc.m_height);
+        return m_doc.m_rows[row][column];
+    }
+    void MarkModified() override { m_doc.SetModifiedFlag(true); }
+    void RecordUndo() override { m_doc.PushUndo(); }
+    void CellChanged(int, int) override {}
+    void UpdateOtherViews() override {}
+
+private:
+    COrvendalDoc &m_doc;
+};
+
+void WriteSettingsFile(const QByteArray &bytes)
+{
+    static time_t stamp = 1000000000;
+    const QString path = CSettingsStore::FilePath();
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    FUZZ_CHECK(f.write(bytes) == bytes.size());
+    f.close();
+    // The store notices a changed file by its size and time; give each run a
+    // time of its own so none reads the last run's values.
+    const utimbuf times{stamp, stamp};
+    ++stamp;
+    FUZZ_CHECK(utime(path.toLocal8Bit().constData(), &times) == 0);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzSetUp();
+    WriteSettingsFile(QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
+
+    CFuzzHost host;
+    COrvendalDoc doc(&host);
+    const int width = doc.m_width;
+    const int height = doc.m_height;
+    FUZZ_CHECK(width >= COrvendalDoc::kMinSize && width <= COrvendalDoc::kMaxSize);
+    FUZZ_CHECK(height >= COrvendalDoc::kMinSize && height <= COrvendalDoc::kMaxSize);
+    FUZZ_CHECK(doc.OnNewDocument());
+    FuzzCheckDocument(doc, width, height);
+
+    CViewState state;
+    toolsettings::Load(state);
+    FUZZ_CHECK(state.m_tool != 0 && state.m_tool != '\n');
+
+    // A stroke with that tool across the top-left corner, then a right press.
+    CDocStrokeGrid grid(doc);
+    strokes::BeginStroke(state, grid, 0, 0);
+    strokes::ContinueStroke(state, grid, 1, 0);
+    strokes::ContinueStroke(state, grid, 1, 1);
+    strokes::ContinueStroke(state, grid, -1, 1);
+    strokes::LeftRelease(state);
+    strokes::RightPress(state, grid, 1, 0);
+    FuzzCheckDocument(doc, width, height);
+
+    const unsigned char tool = state.m_tool;
+    toolsettings::SaveTool(tool);
+    CViewState reread;
+    toolsettings::Load(reread);
+    FUZZ_CHECK(reread.m_tool == tool);
+    FUZZ_CHECK(reread.m_grid == state.m_grid && reread.m_protect == state.m_protect
+               && reread.m_join == state.m_join);
+    return 0;
+}

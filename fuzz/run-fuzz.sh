@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of a fuzz build folder for FUZZ_SECONDS each (60 when
+# unset), starting from the seed corpus in fuzz/corpus/<target>. New inputs go
+# to <build>/fuzz-work/<target>, so the seeds in the repository stay as they
+# are; a finding is kept as <build>/fuzz-findings/<target>-crash-... and makes
+# the exit code 1. Further arguments name the targets to run.
+#   fuzz/run-fuzz.sh build-fuzz [fuzz_open ...]
+set -uo pipefail
+build=${1:?usage: run-fuzz.sh BUILD_DIR [TARGET...]}
+shift
+here=$(cd "$(dirname "$0")" && pwd)
+seconds=${FUZZ_SECONDS:-60}
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+    for t in "$build"/fuzz/fuzz_*; do
+        [ -f "$t" ] && [ -x "$t" ] && targets+=("$(basename "$t")")
+    done
+fi
+if [ ${#targets[@]} -eq 0 ]; then
+    echo "run-fuzz: no fuzz targets in $build/fuzz (configure with -DORVENDAL_FUZZ=ON and build fuzz_all)" >&2
+    exit 1
+fi
+
+# The largest input each target needs: a 256 x 256 grid, or a library file
+# past its capacity.
+max_len() {
+    case $1 in
+        fuzz_open|fuzz_clipboard) echo 70000 ;;
+        *) echo 8192 ;;
+    esac
+}
+
+# The settings file's typed values ("@Variant(...)") are read by Qt's
+# deserializer, which asks for as much as a crafted length names and copes
+# when that allocation fails (tests/reliability starts the program so under an
+# address-space limit). For that target such requests fail here too, as on a
+# machine without the memory, instead of counting as findings.
+target_asan_options() {
+    case $1 in
+        fuzz_settings) echo "$ASAN_OPTIONS:allocator_may_return_null=1:max_allocation_size_mb=1024" ;;
+        *) echo "$ASAN_OPTIONS" ;;
+    esac
+}
+
+mkdir -p "$build/fuzz-findings"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/lsan.supp:print_suppressions=0}
+export QT_QPA_PLATFORM=offscreen
+failed=()
+for t in "${targets[@]}"; do
+    work="$build/fuzz-work/$t"
+    seeds="$here/corpus/$t"
+    mkdir -p "$work" "$seeds"
+    echo "== $t: ${seconds}s"
+    ASAN_OPTIONS=$(target_asan_options "$t") "$build/fuzz/$t" "$work" "$seeds" \
+        -max_total_time="$seconds" -max_len="$(max_len "$t")" -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$build/fuzz-findings/$t-" -print_final_stats=1 \
+        >"$build/fuzz-work/$t.log" 2>&1
+    rc=$?
+    grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+ *DONE)' "$build/fuzz-work/$t.log"
+    if [ $rc -ne 0 ]; then
+        failed+=("$t")
+        echo "!! $t failed (exit $rc); the log ends:"
+        tail -40 "$build/fuzz-work/$t.log"
+    fi
+done
+if [ ${#failed[@]} -ne 0 ]; then
+    echo "run-fuzz: findings in ${failed[*]}; inputs in $build/fuzz-findings" >&2
+    exit 1
+fi
+echo "run-fuzz: ${#targets[@]} targets, ${seconds}s each, no finding"
