@@ -12,6 +12,8 @@
 
 #include <QFontDatabase>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QStyle>
 #include <QtMath>
 
 using namespace ids;
@@ -64,10 +66,7 @@ COrvendalView::COrvendalView(QWidget *parent) : CScrollView(parent)
     toolsettings::Load(*this);
     // Measured now as well, so that nothing meets a cell of no size before the
     // first initial update.
-    m_font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    const QSize cell = cells::MeasureCell(m_font, viewport());
-    m_charWidth = cell.width();
-    m_lineHeight = cell.height();
+    MeasureFont();
     RegisterCommands();
 }
 
@@ -149,14 +148,35 @@ QSize COrvendalView::MeasureCells() const
     return cells::MeasureCell(m_font, viewport());
 }
 
-void COrvendalView::OnInitialUpdate()
+void COrvendalView::MeasureFont()
 {
     m_font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     const QSize cell = MeasureCells();
     m_charWidth = cell.width();
     m_lineHeight = cell.height();
+}
+
+void COrvendalView::OnInitialUpdate()
+{
+    MeasureFont();
     SetScrollSizesFromGrid();
+    updateGeometry();
     CScrollView::OnInitialUpdate();
+}
+
+QSize COrvendalView::sizeHint() const
+{
+    const QSize total = GetTotalSize();
+    if (total.isEmpty())
+        return CScrollView::sizeHint();
+    const int frame = 2 * frameWidth();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    QSize hint = total + QSize(frame + bar, frame + bar);
+    if (const QScreen *s = screen()) {
+        const QSize available = s->availableGeometry().size();
+        hint = hint.boundedTo(QSize(available.width() * 3 / 4, available.height() * 3 / 4));
+    }
+    return hint;
 }
 
 void COrvendalView::SetScrollSizesFromGrid()
@@ -292,12 +312,23 @@ void COrvendalView::ExtendSelection(int column, int row)
 
 // ---- Pointer -----------------------------------------------------------------
 
+// A modal window opened during a drag (a message box or a file dialog called
+// up from the keyboard) takes the release: Qt drops it while the view is
+// blocked. The gesture it would have ended ends here instead, before the next
+// one can inherit its state.
+void COrvendalView::EndLostGesture()
+{
+    if (m_drawing || m_selecting)
+        LeftRelease();
+}
+
 void COrvendalView::mousePressEvent(QMouseEvent *event)
 {
     int column = 0;
     int row = 0;
     CellFromPoint(PixelOf(event), column, row);
     if (event->button() == Qt::LeftButton) {
+        EndLostGesture();
         // The capture: while the button is down the viewport keeps receiving
         // the moves and the release, also from outside the window.
         if (event->modifiers() & Qt::ShiftModifier)
@@ -313,6 +344,12 @@ void COrvendalView::mouseMoveEvent(QMouseEvent *event)
 {
     if (!m_selecting && !m_drawing)
         return;
+    // A move without the left button comes after a release the view never
+    // saw; it must not draw (a drag with the right button, say).
+    if (!(event->buttons() & Qt::LeftButton)) {
+        EndLostGesture();
+        return;
+    }
     int column = 0;
     int row = 0;
     CellFromPoint(PixelOf(event), column, row);
@@ -331,4 +368,12 @@ void COrvendalView::mouseReleaseEvent(QMouseEvent *event)
 void COrvendalView::mouseDoubleClickEvent(QMouseEvent *)
 {
     // The second press of a double click is no press at all.
+}
+
+void COrvendalView::scrollContentsBy(int dx, int dy)
+{
+    // The cell waiting for its repaint is known by its place in the viewport,
+    // which now shows another cell there.
+    m_pendingCell = QRect();
+    CScrollView::scrollContentsBy(dx, dy);
 }

@@ -51,6 +51,10 @@ public:
     // Tools > Custom: the Select New Tool dialog.
     void OnToolCustom();
 
+    // The whole grid with its frame and the scroll bars, so that a new main
+    // window shows all of it, bounded to three quarters of the screen.
+    QSize sizeHint() const override;
+
 protected:
     // The cell size of the view's font, measured at each initial update.
     virtual QSize MeasureCells() const;
@@ -59,14 +63,17 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     class CDocGrid;
 
     void RegisterCommands();
     void SetTool(unsigned char tool);
+    void MeasureFont();
     void SetScrollSizesFromGrid();
     bool InGrid(int column, int row) const;
+    void EndLostGesture();
     QSize CellSize() const { return QSize(m_charWidth, m_lineHeight); }
 
     QFont m_font;

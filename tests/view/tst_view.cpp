@@ -14,7 +14,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 #include <memory>
@@ -28,13 +30,13 @@ const QRgb kGrey = qRgb(128, 128, 128);
 const QRgb kWhite = qRgb(255, 255, 255);
 
 // The view with its cell size fixed (unless `cell` is empty, when the font
-// decides), and a record of its paints replayed onto a picture of the screen.
+// decides), and a record of its paints replayed onto a picture of the whole surface.
 class CTestView : public COrvendalView
 {
 public:
     QSize cell{8, 12};
     QList<QRegion> drawn;
-    QImage screen;
+    QImage replay;
     int updates = 0;
 
     QSize MeasureCells() const override { return cell.isEmpty() ? COrvendalView::MeasureCells() : cell; }
@@ -45,13 +47,13 @@ public:
         if (printing)
             return;
         drawn.append(region);
-        if (screen.size() != GetTotalSize()) {
-            screen = QImage(GetTotalSize(), QImage::Format_RGB32);
-            screen.fill(kGrey);
+        if (replay.size() != GetTotalSize()) {
+            replay = QImage(GetTotalSize(), QImage::Format_RGB32);
+            replay.fill(kGrey);
         }
-        QPainter p(&screen);
+        QPainter p(&replay);
         p.setClipRegion(region);
-        p.fillRect(screen.rect(), kGrey);
+        p.fillRect(replay.rect(), kGrey);
         COrvendalView::OnDraw(p, region, false);
     }
 
@@ -117,8 +119,23 @@ struct CFixture
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton
                                       : type == QEvent::MouseMove        ? Qt::LeftButton
                                                                          : Qt::MouseButtons(button);
+        Send(type, button, held, at, keys);
+    }
+
+    void Send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at,
+              Qt::KeyboardModifiers keys = Qt::NoModifier)
+    {
         QMouseEvent event(type, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)), button, held, keys);
         QApplication::sendEvent(view->viewport(), &event);
+    }
+
+    // What the window shows where the viewport is, in document coordinates
+    // from the scroll position on.
+    QImage Shown() const
+    {
+        const QPoint corner = view->viewport()->mapTo(view.get(), QPoint());
+        const QSize size = view->viewport()->size();
+        return view->QWidget::screen()->grabWindow(view->winId(), corner.x(), corner.y(), size.width(), size.height()).toImage().convertToFormat(QImage::Format_RGB32);
     }
 
     std::unique_ptr<COrvendalDoc> doc;
@@ -180,10 +197,16 @@ private slots:
     void glyphsAreTheFontsPixels();
     void printingDrawsTheRowsOnly();
     void repaintDrawsOnlyTheRegion();
+    void scrolledRepaintCutsCells();
+    void pendingCellFollowsTheScroll();
+    void sizeHintShowsTheGrid();
 
     void pointerStrokes();
     void shiftDragSetsTheCorners();
+    void bandMatchesThePaintedBlock_data();
     void bandMatchesThePaintedBlock();
+    void lostReleaseEndsTheGesture_data();
+    void lostReleaseEndsTheGesture();
 
     void toolCommands_data();
     void toolCommands();
@@ -192,7 +215,8 @@ private slots:
     void options();
     void customTool_data();
     void customTool();
-    void customToolRefusesCharactersBeyondLatin1();
+    void customToolRefusesCharacters_data();
+    void customToolRefusesCharacters();
 };
 
 void tst_View::init()
@@ -465,6 +489,68 @@ void tst_View::repaintDrawsOnlyTheRegion()
             QCOMPARE(image.pixel(x, y), two.contains(QPoint(x, y)) ? full.pixel(x, y) : kGrey);
 }
 
+void tst_View::scrolledRepaintCutsCells()
+{
+    CFixture f(40, 30);
+    for (int r = 0; r < 30; ++r)
+        for (int c = 0; c < 40; ++c)
+            f.Put(c, r, "*+-|#Wg"[(c * 3 + r) % 7]);
+    f.view->m_grid = 1;
+    f.Select(3, 4, 20, 25);
+    f.Show(QSize(200, 150));
+    const QPoint scroll(13, 7);
+    f.view->ScrollToPosition(scroll);
+    QApplication::processEvents();
+    const QSize area = f.view->viewport()->size();
+    const QImage before = f.Shown();
+    QCOMPARE(before, f.Render().copy(QRect(scroll, area)));
+
+    // New characters everywhere, then a repaint of rectangles that cut cells
+    // in half: inside them the new picture, outside the old one untouched.
+    for (int r = 0; r < 30; ++r)
+        for (int c = 0; c < 40; ++c)
+            f.Put(c, r, "Ax|-+"[(c + 2 * r) % 5]);
+    f.doc->m_selY2 = 12;
+    const QRegion cut = QRegion(5, 3, 11, 9) | QRegion(40, 20, 7, 30) | QRegion(60, 66, 23, 5);
+    f.view->viewport()->repaint(cut);
+    const QImage after = f.Render().copy(QRect(scroll, area));
+    QImage expected = before;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x)
+            if (cut.contains(QPoint(x, y)))
+                expected.setPixel(x, y, after.pixel(x, y));
+    QCOMPARE(f.Shown(), expected);
+}
+
+void tst_View::pendingCellFollowsTheScroll()
+{
+    // A cell waits for its repaint; the view scrolls by one cell before the
+    // paint, so the next cell lies where the waiting one was on the screen.
+    CFixture f;
+    f.Show(QSize(200, 150));
+    f.view->InvalidateCell(3, 2);
+    f.view->ScrollToPosition(QPoint(8, 0));
+    f.view->InvalidateCell(4, 2);
+    QApplication::processEvents();
+    QRegion drawn;
+    for (const QRegion &r : std::as_const(f.view->drawn))
+        drawn |= r;
+    QVERIFY(drawn.contains(QRect(33, 25, 8, 12)));
+}
+
+void tst_View::sizeHintShowsTheGrid()
+{
+    CFixture f(20, 10);
+    const int frame = 2 * f.view->frameWidth();
+    const int bar = f.view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, f.view.get());
+    QCOMPARE(f.view->sizeHint(), QSize(162 + frame + bar, 122 + frame + bar));
+
+    // A grid larger than the screen asks for three quarters of it.
+    CFixture large(256, 256);
+    const QSize available = large.view->QWidget::screen()->availableGeometry().size();
+    QCOMPARE(large.view->sizeHint(), QSize(available.width() * 3 / 4, available.height() * 3 / 4));
+}
+
 void tst_View::pointerStrokes()
 {
     CFixture f(10, 5);
@@ -538,21 +624,33 @@ void tst_View::shiftDragSetsTheCorners()
     QCOMPARE(f.doc->m_undoCurrent, undo);
 }
 
+void tst_View::bandMatchesThePaintedBlock_data()
+{
+    QTest::addColumn<QPoint>("scroll");
+    QTest::newRow("unscrolled") << QPoint(0, 0);
+    // Column 0 then lies left of the view: the far corner still follows.
+    QTest::newRow("scrolled") << QPoint(13, 7);
+}
+
 void tst_View::bandMatchesThePaintedBlock()
 {
-    CFixture f(12, 10);
-    for (int r = 0; r < 10; ++r)
-        for (int c = 0; c < 12; ++c)
+    QFETCH(QPoint, scroll);
+
+    CFixture f(40, 30);
+    for (int r = 0; r < 30; ++r)
+        for (int c = 0; c < 40; ++c)
             f.Put(c, r, char('a' + (c + r) % 26));
     f.view->m_grid = 1;
-    f.Show(QSize(400, 300));
+    f.Show(QSize(200, 150));
+    f.view->ScrollToPosition(scroll);
     f.Mouse(QEvent::MouseButtonPress, Qt::LeftButton, f.CellCentre(2, 3), Qt::ShiftModifier);
     QApplication::processEvents();
-    f.view->drawn.clear();
+    const QRect shownArea(scroll, f.view->viewport()->size());
 
     const QSize cell(8, 12);
     QRect band(QPoint(2, 3), QPoint(2, 3));
-    for (QPoint to : {QPoint(5, 7), QPoint(6, 8), QPoint(6, 8), QPoint(5, 7), QPoint(0, 1), QPoint(11, 9)}) {
+    const QPoint moves[] = {{5, 7}, {6, 8}, {6, 8}, {5, 7}, {0, 1}, {11, 9}};
+    for (QPoint to : moves) {
         f.view->drawn.clear();
         f.Mouse(QEvent::MouseMove, Qt::NoButton, f.CellCentre(to.x(), to.y()));
         const QRect before = selection::BlockRect(2, 3, band.right(), band.bottom(), cell);
@@ -562,10 +660,70 @@ void tst_View::bandMatchesThePaintedBlock()
         QRegion repainted;
         for (const QRegion &r : std::as_const(f.view->drawn))
             repainted |= r;
-        QCOMPARE(repainted, QRegion(before) | QRegion(after));
-        // The screen is what a whole paint of the new selection shows.
-        QCOMPARE(f.view->screen, f.Render().copy(QRect(QPoint(), f.view->GetTotalSize())));
+        QCOMPARE(repainted, (QRegion(before) | QRegion(after)) & QRegion(shownArea));
+        // The window shows what a whole paint of the new selection shows.
+        QCOMPARE(f.Shown(), f.Render().copy(shownArea));
+        // A repaint across the band's edge (part of the window uncovered)
+        // leaves what the next move expects.
+        f.view->viewport()->repaint(QRect(20, 20, 37, 41));
+        QCOMPARE(f.Shown(), f.Render().copy(shownArea));
     }
+}
+
+void tst_View::lostReleaseEndsTheGesture_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QList<int>>("corners");
+
+    // The left release of the first gesture never comes, as when a modal
+    // window opened during the drag. L left press, S the same with Shift,
+    // M move with the left button, m move with only the right one, R right
+    // press; then column,row.
+    QTest::newRow("a right drag after it draws nothing")
+        << int('*') << "L1,1 M2,1 R5,1 m6,1 m7,1"
+        << "..........\n"
+           ".**.......\n"
+        << QList<int>{-1, -1, -1, -1};
+    QTest::newRow("the next Auto stroke starts afresh")
+        << int(AUTO_TOOL) << "L0,0 M0,0 M1,0 M2,0 L5,0 M5,0 M5,1"
+        << ".--.......\n"
+           ".....|....\n"
+        << QList<int>{-1, -1, -1, -1};
+    QTest::newRow("a stroke after a band draws")
+        << int('*') << "S1,1 M3,1 L6,1 M7,1"
+        << "..........\n"
+           "......**..\n"
+        << QList<int>{1, 1, 3, 1};
+}
+
+void tst_View::lostReleaseEndsTheGesture()
+{
+    QFETCH(int, tool);
+    QFETCH(QString, events);
+    QFETCH(QString, after);
+    QFETCH(QList<int>, corners);
+
+    CFixture f(10, 2);
+    f.Show();
+    f.view->m_tool = static_cast<unsigned char>(tool);
+    for (const QString &event : events.split(QLatin1Char(' '))) {
+        const QStringList at = event.mid(1).split(QLatin1Char(','));
+        const QPoint point = f.CellCentre(at[0].toInt(), at[1].toInt());
+        switch (event[0].toLatin1()) {
+        case 'L': f.Mouse(QEvent::MouseButtonPress, Qt::LeftButton, point); break;
+        case 'S': f.Mouse(QEvent::MouseButtonPress, Qt::LeftButton, point, Qt::ShiftModifier); break;
+        case 'M': f.Mouse(QEvent::MouseMove, Qt::NoButton, point); break;
+        case 'm': f.Send(QEvent::MouseMove, Qt::NoButton, Qt::RightButton, point); break;
+        case 'R': f.Mouse(QEvent::MouseButtonPress, Qt::RightButton, point); break;
+        }
+    }
+    QString grid;
+    for (int r = 0; r < 2; ++r)
+        grid += QString::fromLatin1(f.doc->m_rows[r]).replace(QLatin1Char(' '), QLatin1Char('.')) + QLatin1Char('\n');
+    QCOMPARE(grid, after);
+    QCOMPARE(QList<int>({f.doc->m_selX1, f.doc->m_selY1, f.doc->m_selX2, f.doc->m_selY2}), corners);
 }
 
 void tst_View::toolCommands_data()
@@ -618,6 +776,7 @@ void tst_View::storedTool_data()
     QTest::newRow("zero gives the star") << 0 << int('*');
     QTest::newRow("line feed gives the star") << 0x0A << int('*');
     QTest::newRow("line feed in the low byte gives the star") << 0x30A << int('*');
+    QTest::newRow("Ctrl-Z gives the star") << 0x1A << int('*');
 }
 
 void tst_View::storedTool()
@@ -729,8 +888,18 @@ void tst_View::customTool()
     QCOMPARE(Checked(*f.view, ID_TOOL_STAR), toolAfter == '*');
 }
 
-void tst_View::customToolRefusesCharactersBeyondLatin1()
+void tst_View::customToolRefusesCharacters_data()
 {
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("beyond ISO 8859-1") << QStringLiteral("\u20ac");
+    // It would end the saved file's text there when the file is read back.
+    QTest::newRow("Ctrl-Z") << QStringLiteral("\u001a");
+}
+
+void tst_View::customToolRefusesCharacters()
+{
+    QFETCH(QString, refused);
+
     QStringList messages;
     SetMessagePresenter([&](const MsgRequest &m) {
         messages << m.text;
@@ -740,7 +909,7 @@ void tst_View::customToolRefusesCharactersBeyondLatin1()
     SetModalPresenter([&](CDialog &dlg) {
         PrepareDialog(dlg);
         auto *edit = dlg.findChild<QLineEdit *>(QStringLiteral("IDC_TOOL"));
-        edit->setText(QStringLiteral("\u20ac"));
+        edit->setText(refused);
         dlg.OnOK();
         stayedOpen = dlg.result() == 0;
         edit->setText(QStringLiteral("\u00a3"));

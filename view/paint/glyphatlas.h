@@ -17,22 +17,14 @@ public:
     // Starts over for `font` at `cell`, unless that is what it holds already.
     void Prepare(const QFont &font, QSize cell);
 
-    QSize Cell() const { return m_cell; }
-    // Cell().height() rows of Cell().width() opaque 0xffRRGGBB pixels.
-    const std::uint32_t *Glyph(unsigned char byte)
-    {
-        if (!m_drawn[byte])
-            Draw(byte);
-        return m_pixels.data() + static_cast<size_t>(byte) * m_glyphSize;
-    }
-
-    // Draws the glyph now if it is not drawn yet, for RawGlyph.
+    // Draws the glyph now if it is not drawn yet.
     void Ensure(unsigned char byte)
     {
         if (!m_drawn[byte])
             Draw(byte);
     }
-    // The box of a glyph known to be drawn.
+    // The box of a glyph already drawn by Ensure: the cell's height in rows
+    // of its width in opaque 0xffRRGGBB pixels.
     const std::uint32_t *RawGlyph(unsigned char byte) const
     {
         return m_pixels.data() + static_cast<size_t>(byte) * m_glyphSize;

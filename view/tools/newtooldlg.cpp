@@ -1,6 +1,7 @@
 #include "view/tools/newtooldlg.h"
 
 #include "shell/framework/message.h"
+#include "view/tools/toolsettings.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -11,11 +12,10 @@
 
 namespace {
 
-// A cell holds one byte: the ISO 8859-1 characters, but never a zero, which
-// would end its row, nor a line feed, which would split the row when saved.
+// A cell holds one byte: the ISO 8859-1 characters a stroke may write.
 bool IsCellCharacter(QChar c)
 {
-    return c.unicode() <= 0xFF && c.unicode() != 0x00 && c.unicode() != 0x0A;
+    return c.unicode() <= 0xFF && toolsettings::IsToolCharacter(static_cast<unsigned char>(c.unicode()));
 }
 
 QPushButton *MakeButton(CNewToolDlg &dialog, const QString &text, const char *objectName)
@@ -61,7 +61,7 @@ CNewToolDlg::CNewToolDlg(QWidget *parent) : CDialog(parent)
 QString CNewToolDlg::NotACellCharacterText()
 {
     return QStringLiteral("Please enter a character of the ISO 8859-1 set (codes 1 to 255, "
-                          "line feed excepted).");
+                          "line feed and Ctrl-Z excepted).");
 }
 
 void CNewToolDlg::DoDataExchange(CDataExchange &dx)

@@ -17,14 +17,15 @@ void SaveFlag(const char *name, int on)
 
 } // namespace
 
+bool IsToolCharacter(unsigned char byte)
+{
+    return byte != 0x00 && byte != 0x0A && byte != 0x1A;
+}
+
 unsigned char ToolFromStored(int stored)
 {
     const auto tool = static_cast<unsigned char>(stored & 0xFF);
-    // A zero would end the row it was written into, and a line feed would
-    // split it in the saved file.
-    if (tool == 0x00 || tool == 0x0A)
-        return '*';
-    return tool;
+    return IsToolCharacter(tool) ? tool : '*';
 }
 
 int StoredFromTool(unsigned char tool)

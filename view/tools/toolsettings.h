@@ -7,8 +7,13 @@
 // written the moment they change.
 namespace toolsettings {
 
-// Reads the four values into the state. A stored tool whose low byte could
-// never sit in a cell (0x00, or a line feed) gives the star.
+// Whether a stroke may write `byte` into cells: not a zero, which would end its
+// row, nor a line feed, which would split the row when saved, nor a Ctrl-Z,
+// which would end the saved file's text there when it is read back.
+bool IsToolCharacter(unsigned char byte);
+
+// Reads the four values into the state. A stored tool whose low byte is no
+// tool character gives the star.
 void Load(CViewState &state);
 // Writes "tool" as a signed 8-bit number, so Auto is stored as -1.
 void SaveTool(unsigned char tool);
