@@ -132,24 +132,10 @@ void COrvendalDoc::CopyGrid(const CGridRows &from, CGridRows &to) const
                 static_cast<size_t>(m_width + 1) * static_cast<size_t>(m_height));
 }
 
-// ---- Hooks -----------------------------------------------------------------
-
-// File > New, after the framework has reset the title, path and modified flag.
-// The first call (at start-up) asks nothing and keeps the remembered size.
-bool COrvendalDoc::OnNewDocument()
+// Builds the grid and ring of the new size before letting the old ones go,
+// so a failed allocation leaves the drawing whole. The new ring is empty.
+bool COrvendalDoc::ReplaceGrids(int width, int height)
 {
-    int width = m_width;
-    int height = m_height;
-    if (!m_firstNew) {
-        if (!m_host || !m_host->AskDocSize(width, height))
-            return false;
-        width = std::clamp(width, kMinSize, kMaxSize);
-        height = std::clamp(height, kMinSize, kMaxSize);
-    }
-    m_firstNew = 0;
-
-    // Build the new grid and ring before letting the old ones go, so a failed
-    // allocation leaves the drawing whole.
     CGridRows rows;
     if (!AllocGrid(rows, width, height))
         return false;
@@ -170,6 +156,26 @@ bool COrvendalDoc::OnNewDocument()
     for (int i = 0; i < kUndoSlots; ++i)
         m_undo[i] = std::move(undo[i]);
     ResetUndo();
+    return true;
+}
+
+// ---- Hooks -----------------------------------------------------------------
+
+// File > New, after the framework has reset the title, path and modified flag.
+// The first call (at start-up) asks nothing and keeps the remembered size.
+bool COrvendalDoc::OnNewDocument()
+{
+    int width = m_width;
+    int height = m_height;
+    if (!m_firstNew) {
+        if (!m_host || !m_host->AskDocSize(width, height))
+            return false;
+        width = std::clamp(width, kMinSize, kMaxSize);
+        height = std::clamp(height, kMinSize, kMaxSize);
+    }
+    m_firstNew = 0;
+    if (!ReplaceGrids(width, height))
+        return false;
 
     CSettingsStore::WriteProfileInts(kSection, {{QStringLiteral("x"), m_width}, {QStringLiteral("y"), m_height}});
 
@@ -382,8 +388,11 @@ void COrvendalDoc::OnInsertLibrary()
                           .arg(textfile::kLibraryMaxText));
         return;
     case textfile::ReadResult::OpenFailed:
-    case textfile::ReadResult::ReadFailed:
         AfxMessageBox(QStringLiteral("Can't open file"));
+        return;
+    case textfile::ReadResult::ReadFailed:
+        // Opened, then failed part way: nothing of it is placed.
+        ShowReadError(path);
         return;
     }
 }

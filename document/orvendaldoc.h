@@ -84,6 +84,7 @@ public:
 
 private:
     static bool AllocGrid(CGridRows &target, int width, int height);
+    bool ReplaceGrids(int width, int height);
     void CopyGrid(const CGridRows &from, CGridRows &to) const;
     void RegisterCommands();
 

@@ -45,12 +45,18 @@ bool CDocHostUi::AskText(QByteArray &text)
 
 bool CDocHostUi::AskLibraryFile(QString &path)
 {
+    const QString textFiles = QStringLiteral("Text Files (*.txt)");
     QFileDialog dlg(DialogParent(), QStringLiteral("Open"));
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
-    dlg.setNameFilters({QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)")});
-    dlg.selectNameFilter(QStringLiteral("Text Files (*.txt)"));
+    dlg.setNameFilters({textFiles, QStringLiteral("All Files (*)")});
+    dlg.selectNameFilter(textFiles);
     dlg.setDefaultSuffix(QStringLiteral("txt"));
+    // Under "All Files" a name is taken as typed: many library parts on this
+    // system have no suffix, and ".txt" would be added to any name without one.
+    QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, textFiles](const QString &filter) {
+        dlg.setDefaultSuffix(filter == textFiles ? QStringLiteral("txt") : QString());
+    });
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return false;
     path = dlg.selectedFiles().constFirst();

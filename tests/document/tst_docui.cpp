@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,7 @@ struct ModalDriver
     std::function<void(CDialog &)> fill;
     ModalPresenter previous;
     QString focusAfterOk;
+    QString selectedAfterOk;
 
     ModalDriver()
     {
@@ -38,6 +40,8 @@ struct ModalDriver
             fill(dlg);
             dlg.findChild<QPushButton *>("IDOK")->click();
             focusAfterOk = dlg.focusWidget() ? dlg.focusWidget()->objectName() : QString();
+            const auto *edit = qobject_cast<QLineEdit *>(dlg.focusWidget());
+            selectedAfterOk = edit ? edit->selectedText() : QString();
             return dlg.result() == CDialog::IDOK ? int(CDialog::IDOK) : int(CDialog::IDCANCEL);
         });
     }
@@ -70,6 +74,7 @@ private slots:
     void sizeDialogChecks_data();
     void sizeDialogChecks();
     void textDialog();
+    void libraryChooser_data();
     void libraryChooser();
     void clipboardBytes();
     void pasteFollowsClipboard();
@@ -131,8 +136,11 @@ void tst_DocUi::sizeDialogChecks()
     QVERIFY(pressedOnce);
     QCOMPARE(ok, message.isEmpty());
     QCOMPARE(log.texts, message.isEmpty() ? QStringList() : QStringList{message});
-    if (!message.isEmpty())
+    if (!message.isEmpty()) {
+        // The offending entry has the focus with its whole text selected.
         QCOMPARE(driver.focusAfterOk, focus);
+        QCOMPARE(driver.selectedAfterOk, focus == "IDC_WIDTH" ? width : height);
+    }
     QCOMPARE(QSize(doc->m_width, doc->m_height), size);
 }
 
@@ -158,29 +166,58 @@ void tst_DocUi::textDialog()
     QCOMPARE(text, QByteArray(40000, 'x') + "\xe9?");
 }
 
+void tst_DocUi::libraryChooser_data()
+{
+    QTest::addColumn<bool>("allFiles"); // the user picks "All Files" first
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("chosen");
+
+    QTest::newRow("text files: .txt added") << false << "part" << "part.txt";
+    QTest::newRow("all files: name without a suffix kept") << true << "box" << "box";
+}
+
+// The chooser as a person uses it: the filter changed with the keyboard and a
+// name typed into the file name field.
 void tst_DocUi::libraryChooser()
 {
+    QFETCH(bool, allFiles);
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
     QTemporaryDir dir;
-    const QString path = dir.filePath("part.txt");
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.close();
+    for (const char *name : {"part.txt", "box"}) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
 
     QStringList seen;
+    QStringList picked;
     QTimer::singleShot(0, [&] {
         auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dlg)
             return;
         seen << dlg->windowTitle() << dlg->nameFilters() << dlg->selectedNameFilter()
              << dlg->defaultSuffix();
-        dlg->selectFile(path);
-        static_cast<QDialog *>(dlg)->accept();
+        dlg->setDirectory(dir.path());
+        if (allFiles) {
+            auto *filters = dlg->findChild<QComboBox *>("fileTypeCombo");
+            filters->setFocus();
+            QTest::keyClick(filters, Qt::Key_Down);
+        }
+        dlg->findChild<QLineEdit *>("fileNameEdit")->setText(typed);
+        picked = dlg->selectedFiles();
+        // A name that is not there would stop at Qt's own message box.
+        if (picked.size() == 1 && QFileInfo::exists(picked.constFirst()))
+            static_cast<QDialog *>(dlg)->accept();
+        else
+            static_cast<QDialog *>(dlg)->reject();
     });
     CDocHostUi host;
-    QString chosen;
-    QVERIFY(host.AskLibraryFile(chosen));
+    QString path;
+    const bool ok = host.AskLibraryFile(path);
     QCOMPARE(seen, (QStringList{"Open", "Text Files (*.txt)", "All Files (*)", "Text Files (*.txt)", "txt"}));
-    QCOMPARE(QFileInfo(chosen), QFileInfo(path));
+    QCOMPARE(picked, QStringList{dir.filePath(chosen)});
+    QVERIFY(ok);
+    QCOMPARE(QFileInfo(path), QFileInfo(dir.filePath(chosen)));
 }
 
 void tst_DocUi::clipboardBytes()

@@ -845,28 +845,29 @@ void tst_Document::library_data()
 {
     QTest::addColumn<QByteArray>("file"); // "<missing>": no such file; "<proc>": unreadable
     QTest::addColumn<QString>("after");   // empty: nothing placed
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("messages");
 
     const QString three = "......\n.ab...\n.cd...\n.ef...";
-    QTest::newRow("three lines, last without line end") << QByteArray("ab\r\ncd\r\nef") << three << QString();
-    QTest::newRow("three lines, last with line end") << QByteArray("ab\r\ncd\r\nef\r\n") << three << QString();
-    QTest::newRow("LF line ends") << QByteArray("ab\ncd\nef\n") << three << QString();
-    QTest::newRow("Ctrl-Z ends the text") << QByteArray("ab\ncd\x1a" "ef\n") << "......\n.ab...\n.cd...\n......" << QString();
-    QTest::newRow("empty file") << QByteArray() << Blank(6, 4) << QString();
-    QTest::newRow("4095 bytes fit") << QByteArray(4095, 'x') << "......\n.xxxxx\n......\n......" << QString();
+    QTest::newRow("three lines, last without line end") << QByteArray("ab\r\ncd\r\nef") << three << QStringList();
+    QTest::newRow("three lines, last with line end") << QByteArray("ab\r\ncd\r\nef\r\n") << three << QStringList();
+    QTest::newRow("LF line ends") << QByteArray("ab\ncd\nef\n") << three << QStringList();
+    QTest::newRow("Ctrl-Z ends the text") << QByteArray("ab\ncd\x1a" "ef\n") << "......\n.ab...\n.cd...\n......" << QStringList();
+    QTest::newRow("empty file") << QByteArray() << Blank(6, 4) << QStringList();
+    QTest::newRow("4095 bytes fit") << QByteArray(4095, 'x') << "......\n.xxxxx\n......\n......" << QStringList();
     QTest::newRow("4095 bytes and CR LF pairs fit")
-        << QByteArray("x\r\n").repeated(2047) + "x" << "......\n.x....\n.x....\n.x...." << QString();
+        << QByteArray("x\r\n").repeated(2047) + "x" << "......\n.x....\n.x....\n.x...." << QStringList();
     QTest::newRow("4096 bytes: too large") << QByteArray(4096, 'x') << QString()
-        << "This library file is too large: at most 4095 characters can be inserted.";
-    QTest::newRow("cannot open") << QByteArray("<missing>") << QString() << "Can't open file";
-    QTest::newRow("read fails after opening") << QByteArray("<proc>") << QString() << "Can't open file";
+        << QStringList{"This library file is too large: at most 4095 characters can be inserted."};
+    QTest::newRow("cannot open") << QByteArray("<missing>") << QString() << QStringList{"Can't open file"};
+    QTest::newRow("read fails after opening") << QByteArray("<proc>") << QString()
+        << QStringList{"Read error", "/proc/self/mem"};
 }
 
 void tst_Document::library()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, after);
-    QFETCH(QString, message);
+    QFETCH(QStringList, messages);
     QTemporaryDir dir;
     QString path = dir.filePath("part.txt");
     if (file == "<proc>")
@@ -884,7 +885,7 @@ void tst_Document::library()
     host.libraryAnswer = path;
     MessageLog log;
     doc->RunCommand(ID_INSERT_LIBRARY);
-    QCOMPARE(log.texts, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(log.texts, messages);
     if (after.isEmpty()) {
         QVERIFY(doc->HasSelection());
         QCOMPARE(UndoSteps(*doc), 0);
