@@ -11,8 +11,13 @@
 bool PrintFromCommandLine(const CCommandLineInfo &info)
 {
     CWinApp *app = CWinApp::Instance();
-    if (!app || !app->GetDocTemplate() || info.m_strFileName.isEmpty())
+    if (!app || !app->GetDocTemplate())
         return false;
+    // A print switch with nothing to print must not end the run in silence.
+    if (info.m_strFileName.isEmpty()) {
+        AfxMessageBox(CPrintJob::CouldNotStartText());
+        return false;
+    }
     // 1. The drawing, opened without showing the window; a file that cannot be
     //    read has shown its messages and nothing is printed.
     const QString path = QFileInfo(info.m_strFileName).absoluteFilePath();

@@ -2,6 +2,7 @@
 
 #include "shell/commands/commandbuilder.h"
 #include "shell/commands/commandids.h"
+#include "shell/commands/commandtable.h"
 #include "shell/framework/cmdui.h"
 #include "shell/framework/message.h"
 #include "shell/main_frame/appicon.h"
@@ -99,12 +100,12 @@ void CMainFrame::RegisterHandlers()
         ui.Enable();
     });
 
-    struct LockPane { int id; LockKey key; const char *text; };
-    for (const LockPane &pane : {LockPane{ID_INDICATOR_CAPS, LockKey::Caps, "CAP"},
-                                 LockPane{ID_INDICATOR_NUM, LockKey::Num, "NUM"},
-                                 LockPane{ID_INDICATOR_SCRL, LockKey::Scroll, "SCRL"}}) {
+    struct LockPane { int id; LockKey key; };
+    for (const LockPane &pane : {LockPane{ID_INDICATOR_CAPS, LockKey::Caps},
+                                 LockPane{ID_INDICATOR_NUM, LockKey::Num},
+                                 LockPane{ID_INDICATOR_SCRL, LockKey::Scroll}}) {
         OnUpdate(pane.id, [pane](CCmdUI &ui) {
-            ui.SetText(QString::fromLatin1(pane.text));
+            ui.SetText(commands::PaneText(pane.id));
             ui.Enable(LockKeyState(pane.key).value_or(false));
         });
     }

@@ -16,7 +16,12 @@ CPromptTracker::CPromptTracker(CMainFrame &frame) : QObject(&frame), m_frame(fra
 
 void CPromptTracker::WatchMenuBar(QMenuBar &menuBar)
 {
-    connect(&menuBar, &QMenuBar::hovered, this, [this] { m_frame.ClearMessageText(); });
+    // The bar also reports every item highlighted in a menu it opened; only
+    // its own titles empty the pane.
+    connect(&menuBar, &QMenuBar::hovered, this, [this, &menuBar](QAction *action) {
+        if (menuBar.actions().contains(action))
+            m_frame.ClearMessageText();
+    });
     for (QAction *title : menuBar.actions()) {
         QMenu *menu = title->menu();
         if (!menu)

@@ -11,6 +11,7 @@
 #include "shell/framework/ui/dialog.h"
 #include "shell/framework/ui/filedialog.h"
 #include "shell/framework/ui/framewnd.h"
+#include "shell/framework/ui/msgbox.h"
 #include "shell/framework/ui/scrollview.h"
 #include "shell/framework/ui/singledoctemplate.h"
 #include "shell/framework/ui/winapp.h"
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSettings>
@@ -229,6 +232,7 @@ private slots:
     void exchangeChecks_data();
     void exchangeChecks();
     void modalSeamFillsAndAnswers();
+    void messageBoxShowsTextAsIs();
 
     void saveQuestion_data();
     void saveQuestion();
@@ -484,16 +488,39 @@ void tst_Framework::modalSeamFillsAndAnswers()
     QCOMPARE(dlg.m_width, 64);
 }
 
+// The real box: a file name is shown as it is spelled, never read as markup.
+void tst_Framework::messageBoxShowsTextAsIs()
+{
+    InstallWidgetPresenters();
+    const QString text = QStringLiteral("Save changes to <b>box</b>.txt?");
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        format = box->textFormat();
+        shown = box->text();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    const MsgAnswer answer = AfxMessageBox(text, MsgButtons::YesNoCancel);
+    SetMessagePresenter(nullptr);
+    QCOMPARE(answer, MsgAnswer::Cancel);
+    QCOMPARE(shown, text);
+    QCOMPARE(format, Qt::PlainText);
+}
+
 void tst_Framework::saveQuestion_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<MsgAnswer>("answer");
     QTest::addColumn<bool>("goesOn");
     QTest::addColumn<bool>("saves");
+    QTest::addColumn<bool>("saveWorks");
     for (const char *cmd : {"new", "open", "close"}) {
-        QTest::addRow("%s yes", cmd) << cmd << MsgAnswer::Yes << true << true;
-        QTest::addRow("%s no", cmd) << cmd << MsgAnswer::No << true << false;
-        QTest::addRow("%s cancel", cmd) << cmd << MsgAnswer::Cancel << false << false;
+        QTest::addRow("%s yes", cmd) << cmd << MsgAnswer::Yes << true << true << true;
+        QTest::addRow("%s yes, save fails", cmd) << cmd << MsgAnswer::Yes << false << true << false;
+        QTest::addRow("%s no", cmd) << cmd << MsgAnswer::No << true << false << true;
+        QTest::addRow("%s cancel", cmd) << cmd << MsgAnswer::Cancel << false << false << true;
     }
 }
 
@@ -503,12 +530,14 @@ void tst_Framework::saveQuestion()
     QFETCH(MsgAnswer, answer);
     QFETCH(bool, goesOn);
     QFETCH(bool, saves);
+    QFETCH(bool, saveWorks);
     QTemporaryDir dir;
     const QString own = writeFile(dir.filePath(QStringLiteral("box.txt")));
     const QString other = writeFile(dir.filePath(QStringLiteral("other.txt")));
     Fixture fx;
     QVERIFY(fx.tmpl()->OpenDocumentFile(own));
     fx.doc()->SetModifiedFlag(true);
+    fx.doc()->saveResult = saveWorks;
     FileChooser chooser;
     chooser.answer = other;
     MessageRecorder messages;

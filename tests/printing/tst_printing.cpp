@@ -496,6 +496,9 @@ void tst_Printing::commandLineFailures_data()
     QTest::newRow("-p with no spooler to reach")
         << QStringList{QStringLiteral("-p"), file}
         << QStringList{QStringLiteral("Could not start print job.")} << QStringLiteral("127.0.0.1:9") << title;
+    QTest::newRow("-p without a file")
+        << QStringList{QStringLiteral("-p")}
+        << QStringList{QStringLiteral("Could not start print job.")} << QString() << title;
     QTest::newRow("-p with a file that cannot be opened")
         << QStringList{QStringLiteral("-p"), missing}
         << QStringList{QStringLiteral("Read error"), missing} << QString() << title;

@@ -324,19 +324,30 @@ void tst_Shell::menuHoverShowsPrompt()
 {
     CMainFrame frame;
     QVERIFY(frame.OnCreate());
-    QMenu *tools = nullptr;
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    QAction *helpTitle = nullptr;
     for (QAction *title : frame.menuBar()->actions())
-        if (title->text() == QLatin1String("&Tools"))
-            tools = title->menu();
-    QVERIFY(tools);
-    emit tools->aboutToShow();
+        if (title->text() == QLatin1String("&Help"))
+            helpTitle = title;
+    QVERIFY(helpTitle);
+    QMenu *help = helpTitle->menu();
+
+    // Opened from the menu bar, as a user does: a highlighted item is then
+    // reported by the menu and by the bar that opened it.
+    frame.menuBar()->setActiveAction(helpTitle);
+    QTRY_VERIFY(help->isVisible());
     QCOMPARE(frame.MessagePane()->text(), QString());
-    emit tools->hovered(frame.ActionFor(ID_TOOL_AUTOJOIN));
-    QCOMPARE(frame.MessagePane()->text(),
-             QStringLiteral("Automatically add + when you start a line on top of another line"));
-    emit frame.menuBar()->hovered(frame.menuBar()->actions().first());
+    help->setActiveAction(frame.ActionFor(ID_HELP_ONLINE));
+    QCOMPARE(frame.MessagePane()->text(), QStringLiteral("Read Help Web Page"));
+    help->setActiveAction(frame.ActionFor(ID_HELP));
+    QCOMPARE(frame.MessagePane()->text(), QStringLiteral("Quick help!"));
+
+    // A menu title highlighted leaves the pane empty.
+    emit frame.menuBar()->hovered(helpTitle);
     QCOMPARE(frame.MessagePane()->text(), QString());
-    emit tools->aboutToHide();
+    help->close();
+    frame.menuBar()->setActiveAction(nullptr);
     QTRY_COMPARE(frame.MessagePane()->text(), QStringLiteral("Ready"));
 }
 

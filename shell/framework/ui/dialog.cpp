@@ -142,11 +142,6 @@ bool CDialog::OnInitDialog()
     return true;
 }
 
-void CDialog::done(int r)
-{
-    QDialog::done(r);
-}
-
 int RunModalDefault(CDialog &dialog)
 {
     PrepareDialog(dialog);

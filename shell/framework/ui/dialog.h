@@ -65,7 +65,6 @@ protected:
     // puts the values into the controls.
     virtual bool OnInitDialog();
 
-    void done(int r) override;
     void accept() override { OnOK(); }
     void reject() override { OnCancel(); }
 

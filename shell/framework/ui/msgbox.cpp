@@ -6,7 +6,6 @@
 #include "shell/framework/ui/winapp.h"
 
 #include <QMessageBox>
-#include <cstdio>
 
 namespace {
 
@@ -44,6 +43,8 @@ MsgAnswer showMessageBox(const MsgRequest &request)
     if (CWinApp::Instance() && CWinApp::Instance()->GetMainWnd() && CWinApp::Instance()->GetMainWnd()->isVisible())
         parent = CWinApp::Instance()->GetMainWnd();
     QMessageBox box(boxIcon(request.icon), AfxAppTitle(), request.text, boxButtons(request.buttons), parent);
+    // Messages carry file names, which may hold anything: never markup.
+    box.setTextFormat(Qt::PlainText);
     if (request.buttons == MsgButtons::YesNoCancel)
         box.setEscapeButton(QMessageBox::Cancel);
     else if (request.buttons == MsgButtons::YesNo)
@@ -60,27 +61,14 @@ MsgAnswer showMessageBox(const MsgRequest &request)
     }
 }
 
-MsgAnswer writeToStderr(const MsgRequest &request)
-{
-    std::fprintf(stderr, "%s: %s\n", qPrintable(AfxAppTitle()), request.text.toLocal8Bit().constData());
-    std::fflush(stderr);
-    switch (request.buttons) {
-    case MsgButtons::Ok:
-        return MsgAnswer::Ok;
-    case MsgButtons::YesNo:
-        return MsgAnswer::No;
-    case MsgButtons::YesNoCancel:
-        break;
-    }
-    return MsgAnswer::Cancel;
-}
-
 } // namespace
 
 void InstallWidgetPresenters()
 {
+    // Without a presenter the message goes to standard error and is answered
+    // as a closed box would be.
     if (qEnvironmentVariableIntValue("ORVENDAL_MESSAGES_TO_STDERR") == 1)
-        SetMessagePresenter(writeToStderr);
+        SetMessagePresenter(nullptr);
     else
         SetMessagePresenter(showMessageBox);
     SetModalPresenter(nullptr);

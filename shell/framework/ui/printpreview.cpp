@@ -17,22 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// The frame's central stack, which holds the view and, while it is shown, the
-// preview. A frame whose central widget is the view alone gets one here.
-QStackedWidget *CentralStack(CFrameWnd &frame)
-{
-    if (QStackedWidget *stack = frame.CentralStack())
-        return stack;
-    if (auto *stack = qobject_cast<QStackedWidget *>(frame.centralWidget()))
-        return stack;
-    QWidget *old = frame.takeCentralWidget();
-    auto *stack = new QStackedWidget;
-    if (old)
-        stack->addWidget(old);
-    frame.setCentralWidget(stack);
-    return stack;
-}
-
 int RememberedPages()
 {
     CWinApp *app = CWinApp::Instance();
@@ -53,8 +37,8 @@ CPrintPreview *CPrintPreview::Show(CScrollView &view)
         AfxMessageBox(CPrintJob::CouldNotStartText());
         return nullptr;
     }
-    QStackedWidget *stack = CentralStack(*frame);
-    auto *preview = new CPrintPreview(*frame, view, *stack);
+    // The preview takes the view's place in the frame's central stack.
+    auto *preview = new CPrintPreview(*frame, view, *frame->CentralStack());
     preview->EnterFrame();
     return preview;
 }

@@ -168,7 +168,7 @@ bool CSingleDocTemplate::DoFileSave()
     return DoSave(m_doc->GetPathName());
 }
 
-bool CSingleDocTemplate::DoSave(const QString &path, bool replace)
+bool CSingleDocTemplate::DoSave(const QString &path)
 {
     if (!m_doc)
         return false;
@@ -196,10 +196,8 @@ bool CSingleDocTemplate::DoSave(const QString &path, bool replace)
             QFile::remove(target);
         return false;
     }
-    if (replace) {
-        m_doc->SetPathName(target);
-        m_doc->SetModifiedFlag(false);
-    }
+    m_doc->SetPathName(target);
+    m_doc->SetModifiedFlag(false);
     if (addToRecentFiles)
         addToRecentFiles(target);
     return true;

@@ -35,7 +35,7 @@ public:
     bool SaveModified();
     // Save, Save As and the save half of the question. An empty path, or a file
     // that cannot be written, asks for a name.
-    bool DoSave(const QString &path, bool replace = true);
+    bool DoSave(const QString &path);
     bool DoFileSave();
 
     // True when the last OpenDocumentFile of a path failed in the document's
