@@ -39,7 +39,9 @@ public:
         for (const AcceleratorEntry &key : AcceleratorTable()) {
             // The pane commands stay without a handler; Quick Help is the
             // frame's own and is counted through its message.
-            if (key.id == ID_NEXT_PANE || key.id == ID_PREV_PANE || key.id == ID_HELP)
+            // Twin keys share their command, which gets one handler.
+            if (key.id == ID_NEXT_PANE || key.id == ID_PREV_PANE || key.id == ID_HELP
+                || runs.contains(key.id))
                 continue;
             const int id = key.id;
             runs.insert(id, 0);
