@@ -1,42 +1,42 @@
 #include "shell/main_frame/appicon.h"
 
-#include "shell/main_frame/icons/icons.xpm.h"
+#include "shell/main_frame/icons/iconimages.h"
 
 #include <QPixmap>
-#include <cstring>
 
 namespace {
 
-// The images are compiled in as XPM, which Qt decodes without any image
-// plugin: loading PNG files would load every image-format plugin first, and
-// that alone costs the start-up more than the whole toolbar.
+// The images are compiled in as palettes and letters (icons/iconimages.h,
+// made from the PNG drawings by icons/render-images.py): decoding a file
+// format would load every image-format plugin first, which alone costs the
+// start-up more than the whole toolbar.
 struct IconImages
 {
     const char *name;
-    const char *const *normal;
-    const char *const *doubled;
+    const CPixelArt *normal;
+    const CPixelArt *doubled;
 };
 
 const IconImages kImages[] = {
-    {"about", about_xpm, about_2x_xpm},
-    {"auto", auto_xpm, auto_2x_xpm},
-    {"blank", blank_xpm, blank_2x_xpm},
-    {"copy", copy_xpm, copy_2x_xpm},
-    {"custom", custom_xpm, custom_2x_xpm},
-    {"cut", cut_xpm, cut_2x_xpm},
-    {"grid", grid_xpm, grid_2x_xpm},
-    {"horizontal", horizontal_xpm, horizontal_2x_xpm},
-    {"library", library_xpm, library_2x_xpm},
-    {"new", new_xpm, new_2x_xpm},
-    {"open", open_xpm, open_2x_xpm},
-    {"orvendal", orvendal_xpm, orvendal_2x_xpm},
-    {"paste", paste_xpm, paste_2x_xpm},
-    {"plus", plus_xpm, plus_2x_xpm},
-    {"print", print_xpm, print_2x_xpm},
-    {"save", save_xpm, save_2x_xpm},
-    {"star", star_xpm, star_2x_xpm},
-    {"text", text_xpm, text_2x_xpm},
-    {"vertical", vertical_xpm, vertical_2x_xpm},
+    {"about", &iconimages::about_image, &iconimages::about_2x_image},
+    {"auto", &iconimages::auto_image, &iconimages::auto_2x_image},
+    {"blank", &iconimages::blank_image, &iconimages::blank_2x_image},
+    {"copy", &iconimages::copy_image, &iconimages::copy_2x_image},
+    {"custom", &iconimages::custom_image, &iconimages::custom_2x_image},
+    {"cut", &iconimages::cut_image, &iconimages::cut_2x_image},
+    {"grid", &iconimages::grid_image, &iconimages::grid_2x_image},
+    {"horizontal", &iconimages::horizontal_image, &iconimages::horizontal_2x_image},
+    {"library", &iconimages::library_image, &iconimages::library_2x_image},
+    {"new", &iconimages::new_image, &iconimages::new_2x_image},
+    {"open", &iconimages::open_image, &iconimages::open_2x_image},
+    {"orvendal", &iconimages::orvendal_image, &iconimages::orvendal_2x_image},
+    {"paste", &iconimages::paste_image, &iconimages::paste_2x_image},
+    {"plus", &iconimages::plus_image, &iconimages::plus_2x_image},
+    {"print", &iconimages::print_image, &iconimages::print_2x_image},
+    {"save", &iconimages::save_image, &iconimages::save_2x_image},
+    {"star", &iconimages::star_image, &iconimages::star_2x_image},
+    {"text", &iconimages::text_image, &iconimages::text_2x_image},
+    {"vertical", &iconimages::vertical_image, &iconimages::vertical_2x_image},
 };
 
 QIcon IconFromImages(const QString &name)
@@ -44,8 +44,8 @@ QIcon IconFromImages(const QString &name)
     QIcon icon;
     for (const IconImages &images : kImages) {
         if (name == QLatin1String(images.name)) {
-            icon.addPixmap(QPixmap(images.normal));
-            QPixmap doubled(images.doubled);
+            icon.addPixmap(QPixmap::fromImage(ToImage(*images.normal)));
+            QPixmap doubled = QPixmap::fromImage(ToImage(*images.doubled));
             doubled.setDevicePixelRatio(2);
             icon.addPixmap(doubled);
             break;

@@ -6,12 +6,15 @@
 #include "shell/framework/settingsstore.h"
 #include "shell/framework/ui/dialog.h"
 #include "shell/main_frame/aboutdlg.h"
+#include "shell/main_frame/appicon.h"
 #include "shell/main_frame/helppages.h"
 #include "shell/main_frame/mainfrm.h"
 #include "view/orvendalview.h"
 #include "view/strokes/strokerules.h"
 
 #include <QAction>
+#include <QDir>
+#include <QImage>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
@@ -93,6 +96,7 @@ private slots:
     void keysIssueTheirCommand();
     void paneKeysDoNothing();
     void toolbarOrder();
+    void imagesMatchTheirDrawings();
     void promptAndTooltip_data();
     void promptAndTooltip();
     void menuHoverShowsPrompt();
@@ -280,6 +284,25 @@ void tst_Shell::toolbarOrder()
     QCOMPARE(frame.ToolBar()->allowedAreas(), Qt::AllToolBarAreas);
     QVERIFY(frame.ToolBar()->isMovable() && frame.ToolBar()->isFloatable());
     QVERIFY(!frame.windowIcon().isNull());
+}
+
+// The images compiled into the program are the PNG drawings beside their
+// SVGs, pixel for pixel, at both densities.
+void tst_Shell::imagesMatchTheirDrawings()
+{
+    const QDir icons(QStringLiteral(ORVENDAL_ICON_DIR));
+    const QStringList drawings = icons.entryList({QStringLiteral("*@2x.png")});
+    QVERIFY(!drawings.isEmpty());
+    for (const QString &doubled : drawings) {
+        const QString name = doubled.chopped(7);
+        const QIcon icon = name == QLatin1String("orvendal") ? AppIcon() : ToolBarIcon(name);
+        for (const qreal ratio : {1.0, 2.0}) {
+            const QString file = ratio == 1.0 ? name + QStringLiteral(".png") : doubled;
+            const QImage drawn = QImage(icons.filePath(file)).convertToFormat(QImage::Format_ARGB32);
+            const QImage shown = icon.pixmap(drawn.size() / ratio, ratio).toImage().convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(shown == drawn, qPrintable(file + QStringLiteral(": run icons/render-images.py")));
+        }
+    }
 }
 
 void tst_Shell::promptAndTooltip_data()
