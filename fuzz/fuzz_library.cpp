@@ -67,15 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(whole == expected);
 
     textfile::CLibraryTextReader reader;
-    for (qsizetype pos = 0; pos < file.size();) {
-        seed = seed * 1103515245u + 12345u;
-        const qsizetype piece = std::min<qsizetype>(file.size() - pos, 1 + (seed >> 16) % 61);
-        const bool more = reader.Feed(file.constData() + pos, piece);
-        pos += piece;
-        if (!more)
-            break;
-    }
-    reader.Finish();
+    FeedInPieces(reader, file, seed, 61);
     FUZZ_CHECK(reader.TooLarge() == tooLarge);
     if (!tooLarge)
         FUZZ_CHECK(reader.Text() == expected);

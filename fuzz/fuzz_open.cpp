@@ -76,16 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         CGridRows grid = FuzzAllocRows(width, height);
         textfile::CGridTextReader reader(grid, width, height);
-        unsigned seed = pieceSeed;
-        for (qsizetype pos = 0; pos < file.size();) {
-            seed = seed * 1103515245u + 12345u;
-            const qsizetype piece = std::min<qsizetype>(file.size() - pos, 1 + (seed >> 16) % 97);
-            const bool more = reader.Feed(file.constData() + pos, piece);
-            pos += piece;
-            if (!more)
-                break;
-        }
-        reader.Finish();
+        FeedInPieces(reader, file, pieceSeed, 97);
         FuzzCheckRows(grid, width, height);
         FUZZ_CHECK(FuzzCells(grid, width, height) == expected);
     }

@@ -4,6 +4,7 @@
 #include "document/orvendaldoc.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <QString>
 #include <QStringList>
 #include <cstddef>
@@ -93,3 +94,20 @@ void FuzzFillCells(COrvendalDoc &doc, const QByteArray &bytes);
 // Writes the bytes to a file in the scratch folder and returns its path.
 QString FuzzWriteFile(const QString &name, const QByteArray &bytes);
 QByteArray FuzzReadFile(const QString &path);
+
+// Feeds `bytes` to a reader in pieces of 1 to maxPiece bytes whose sizes
+// follow `seed`, as a file read in chunks splits a CR LF pair or a long line,
+// then finishes it.
+template <typename Reader>
+void FeedInPieces(Reader &reader, const QByteArray &bytes, unsigned seed, int maxPiece)
+{
+    for (qsizetype pos = 0; pos < bytes.size();) {
+        seed = seed * 1103515245u + 12345u;
+        const qsizetype piece = std::min<qsizetype>(bytes.size() - pos, 1 + (seed >> 16) % maxPiece);
+        const bool more = reader.Feed(bytes.constData() + pos, piece);
+        pos += piece;
+        if (!more)
+            break;
+    }
+    reader.Finish();
+}
