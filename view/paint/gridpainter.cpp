@@ -24,6 +24,9 @@ bool IsBlank(unsigned char byte)
     return byte == ' ';
 }
 
+// A blank cell's pixels: opaque white.
+constexpr std::uint32_t kWhite = 0xffffffffu;
+
 // The image a raster painter writes into, when glyph boxes can be copied into
 // it pixel for pixel: 32-bit opaque-compatible pixels, one pixel per unit,
 // and nothing but a whole-pixel shift between the painter and the image.
@@ -59,11 +62,23 @@ QImage *CopyTarget(QPainter &painter, QPoint &offset)
 
 // Copies the line `line` of `count` whole cells' glyphs; W is the cell width,
 // fixed at compile time for the usual widths so each copy is a few moves.
+// Runs of blanks, most of a drawing, are filled white in one go rather than
+// copied cell by cell.
 template <int W>
 void CopyCellLines(std::uint32_t *dst, CGlyphAtlas &atlas, const unsigned char *text, int line, int count)
 {
-    for (int i = 0; i < count; ++i, dst += W)
-        std::memcpy(dst, atlas.RawGlyph(text[i]) + line, W * 4);
+    for (int i = 0; i < count;) {
+        if (IsBlank(text[i])) {
+            int j = i + 1;
+            while (j < count && IsBlank(text[j]))
+                ++j;
+            std::fill_n(dst + i * W, (j - i) * W, kWhite);
+            i = j;
+        } else {
+            std::memcpy(dst + i * W, atlas.RawGlyph(text[i]) + line, W * 4);
+            ++i;
+        }
+    }
 }
 
 void CopyCellLinesAnyWidth(std::uint32_t *dst, CGlyphAtlas &atlas, const unsigned char *text, int line,
