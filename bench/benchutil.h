@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // Timing helpers for the benchmark: every figure is a median over repeated
@@ -29,6 +30,28 @@ inline double Median(const std::function<void()> &fn, int perBatch, int batches 
     }
     std::nth_element(samples.begin(), samples.begin() + batches / 2, samples.end());
     return samples[static_cast<size_t>(batches / 2)];
+}
+
+// Medians of two jobs measured in alternating batches, so that a machine
+// that slows down or speeds up meanwhile affects both alike.
+inline std::pair<double, double> MedianPair(const std::function<void()> &a, const std::function<void()> &b,
+                                            int perBatch, int batches = 21)
+{
+    a();
+    b();
+    std::vector<double> sa, sb;
+    for (int i = 0; i < batches; ++i) {
+        for (auto [fn, out] : {std::pair{&a, &sa}, std::pair{&b, &sb}}) {
+            const auto t0 = Clock::now();
+            for (int k = 0; k < perBatch; ++k)
+                (*fn)();
+            const std::chrono::duration<double> d = Clock::now() - t0;
+            out->push_back(d.count() / perBatch);
+        }
+    }
+    for (auto *v : {&sa, &sb})
+        std::nth_element(v->begin(), v->begin() + batches / 2, v->end());
+    return {sa[static_cast<size_t>(batches / 2)], sb[static_cast<size_t>(batches / 2)]};
 }
 
 inline QString Human(double seconds)

@@ -39,19 +39,17 @@ void FileFigures(Tally &tally, COrvendalDoc &doc, const char *which)
     const QByteArray bytes = f.readAll();
     f.close();
 
-    const double save = Median([&] { doc.OnSaveDocument(path); }, 5, 21);
-    const double bare = Median([&] {
+    const auto [save, bare] = MedianPair([&] { doc.OnSaveDocument(path); }, [&] {
         QSaveFile s(refPath);
         s.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
         s.write(bytes);
         s.commit();
-    }, 5, 21);
+    }, 5, 31);
     tally.Line(QStringLiteral("save full grid (%1)").arg(which), Human(save),
                QStringLiteral("QSaveFile write %1 (%2x)").arg(Human(bare)).arg(save / bare, 0, 'f', 2),
                QStringLiteral("within 1.2x"), save <= 1.2 * bare);
 
-    const double open = Median([&] { doc.OnOpenDocument(path); }, 50);
-    const double read = Median([&] {
+    const auto [open, read] = MedianPair([&] { doc.OnOpenDocument(path); }, [&] {
         QFile in(path);
         in.open(QIODevice::ReadOnly);
         const QList<QByteArray> lines = in.readAll().split('\n');

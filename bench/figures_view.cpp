@@ -51,11 +51,10 @@ void PaintFigures(Tally &tally, const COrvendalDoc &doc, const char *which)
     CGridPainter painter;
     const QRegion whole(QRect(QPoint(0, 0), surface));
 
-    const double ours = Median([&] {
+    const auto [ours, rows] = MedianPair([&] {
         QPainter p(&image);
         painter.PaintScreen(p, whole, picture);
-    }, 3, 15);
-    const double rows = Median([&] {
+    }, [&] {
         QPainter p(&image);
         p.fillRect(image.rect(), Qt::white);
         PaintRows(p, doc, font, cell);
