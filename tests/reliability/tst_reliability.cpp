@@ -265,6 +265,7 @@ private slots:
 private:
     QString Run(const QStringList &args, int *exitCode, bool *finished);
     qint64 OpenPeakKiB(const QString &path, QString *error, qint64 addressSpace = 0);
+    QString UnreadablePath(const QString &what) const;
 
     QTemporaryDir m_tmp;
     QString m_dir;
@@ -449,6 +450,26 @@ void tst_Reliability::saveAfterDialog()
 
 // ---- Opening -------------------------------------------------------------------
 
+// A path the document cannot read as a drawing: a device as named, or one
+// made in the test folder ("missing", "folder", "long", "fifo"). Empty when
+// the fixture could not be made.
+QString tst_Reliability::UnreadablePath(const QString &what) const
+{
+    if (what == QLatin1String("missing"))
+        return m_dir + QStringLiteral("/gone.txt");
+    if (what == QLatin1String("long"))
+        return m_dir + QLatin1Char('/') + QString(300, QLatin1Char('n'));
+    if (what == QLatin1String("folder")) {
+        const QString path = m_dir + QStringLiteral("/folder");
+        return QDir().mkpath(path) ? path : QString();
+    }
+    if (what == QLatin1String("fifo")) {
+        const QString path = m_dir + QStringLiteral("/fifo");
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? path : QString();
+    }
+    return what;
+}
+
 void tst_Reliability::openRefused_data()
 {
     QTest::addColumn<QString>("what");
@@ -468,17 +489,8 @@ void tst_Reliability::openRefused()
 {
     QFETCH(QString, what);
 
-    QString path = what;
-    if (what == QLatin1String("missing")) {
-        path = m_dir + QStringLiteral("/gone.txt");
-    } else if (what == QLatin1String("folder")) {
-        path = m_dir;
-    } else if (what == QLatin1String("long")) {
-        path = m_dir + QLatin1Char('/') + QString(300, QLatin1Char('n'));
-    } else if (what == QLatin1String("fifo")) {
-        path = m_dir + QStringLiteral("/fifo");
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    }
+    const QString path = UnreadablePath(what);
+    QVERIFY2(!path.isEmpty(), "could not make the fixture");
 
     auto doc = MakeDoc(m_host, 30, 5);
     FillPattern(*doc);
@@ -764,16 +776,8 @@ void tst_Reliability::commandLineRefused()
 {
     QFETCH(QString, what);
 
-    QString path = what;
-    if (what == QLatin1String("fifo")) {
-        path = m_dir + QStringLiteral("/fifo");
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    } else if (what == QLatin1String("folder")) {
-        path = m_dir + QStringLiteral("/folder");
-        QVERIFY(QDir().mkpath(path));
-    } else if (what == QLatin1String("missing")) {
-        path = m_dir + QStringLiteral("/missing.txt");
-    }
+    const QString path = UnreadablePath(what);
+    QVERIFY2(!path.isEmpty(), "could not make the fixture");
 
     int exitCode = 0;
     bool finished = false;
