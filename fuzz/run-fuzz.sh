@@ -3,13 +3,17 @@
 # unset), starting from the seed corpus in fuzz/corpus/<target>. New inputs go
 # to <build>/fuzz-work/<target>, so the seeds in the repository stay as they
 # are; a finding is kept as <build>/fuzz-findings/<target>-crash-... and makes
-# the exit code 1. Further arguments name the targets to run.
+# the exit code 1. FUZZ_SEED fixes libFuzzer's random seed (the test run does,
+# so that a gate reruns the same inputs); unset, every run draws its own.
+# Further arguments name the targets to run.
 #   fuzz/run-fuzz.sh build-fuzz [fuzz_open ...]
 set -uo pipefail
 build=${1:?usage: run-fuzz.sh BUILD_DIR [TARGET...]}
 shift
 here=$(cd "$(dirname "$0")" && pwd)
 seconds=${FUZZ_SECONDS:-60}
+seed_arg=()
+[ -n "${FUZZ_SEED:-}" ] && seed_arg=(-seed="$FUZZ_SEED")
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     for t in "$build"/fuzz/fuzz_*; do
@@ -55,7 +59,7 @@ for t in "${targets[@]}"; do
     echo "== $t: ${seconds}s"
     ASAN_OPTIONS=$(target_asan_options "$t") "$build/fuzz/$t" "$work" "$seeds" \
         -max_total_time="$seconds" -max_len="$(max_len "$t")" -timeout=10 -rss_limit_mb=2048 \
-        -artifact_prefix="$build/fuzz-findings/$t-" -print_final_stats=1 \
+        -artifact_prefix="$build/fuzz-findings/$t-" -print_final_stats=1 "${seed_arg[@]}" \
         >"$build/fuzz-work/$t.log" 2>&1
     rc=$?
     grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+ *DONE)' "$build/fuzz-work/$t.log"

@@ -17,6 +17,9 @@ if [ "${ORVENDAL_QUICK_TESTS:-0}" != 1 ]; then
     echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
     "$root/fuzz/run-asan-tests.sh" "$root/build-asan" || status=1
     echo "== fuzz targets, ${FUZZ_SECONDS:-60}s each"
+    # A fixed seed: the gate explores the same inputs on every run; `make fuzz`
+    # draws new ones.
+    export FUZZ_SEED=${FUZZ_SEED:-1}
     "$root/fuzz/build-fuzz.sh" "$root/build-fuzz" || status=1
 fi
 exit $status
