@@ -9,7 +9,7 @@ build_pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-d
             libgl-dev libx11-dev libxkbcommon-dev qt6-qpa-plugins fonts-dejavu-core)
 test_pkgs=(xvfb xdotool xclip openbox imagemagick x11-utils x11-apps dbus dbus-x11
            at-spi2-core python3 python3-pyatspi cups cups-client cups-bsd
-           poppler-utils clang libclang-rt-14-dev
+           poppler-utils clang libclang-rt-dev
            desktop-file-utils appstream lintian man-db groff-base librsvg2-bin)
 
 pkgs=("${build_pkgs[@]}")
