@@ -22,6 +22,8 @@ int main(int argc, char *argv[])
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvendal"));
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
+    // Lets the desktop match the window to the launcher and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvendal.Orvendal"));
     InstallWidgetPresenters();
 
     COrvendalApp app;
