@@ -25,25 +25,6 @@ QByteArray ExpectedText(QByteArray file)
     return file;
 }
 
-void Place(QByteArray &cells, int width, int height, int x, int y, const QByteArray &text)
-{
-    int col = x;
-    int row = y;
-    for (char b : text) {
-        if (b == '\r')
-            continue;
-        if (b == '\n') {
-            if (++row == height)
-                return;
-            col = x;
-            continue;
-        }
-        if (col < width)
-            cells[row * width + col] = b;
-        ++col;
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -87,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzCheckDocument(doc, width, height);
     if (!tooLarge) {
         QByteArray placed = before;
-        Place(placed, width, height, x, y, expected);
+        FuzzPlace(placed, width, height, x, y, expected);
         FUZZ_CHECK(FuzzMessages().isEmpty());
         FUZZ_CHECK(FuzzCells(doc) == placed);
         FUZZ_CHECK(doc.m_selX1 == -1);

@@ -4,32 +4,6 @@
 // the selection must be cleared and one Undo must give the old cells back.
 #include "fuzz/fuzzsupport.h"
 
-namespace {
-
-// Where each byte of the text lands, by the placement rules: CR is skipped,
-// LF goes down a row to the anchor column (and past the last row ends the
-// text), any other byte is stored while the column is inside the grid.
-void Place(QByteArray &cells, int width, int height, int x, int y, const char *text)
-{
-    int col = x;
-    int row = y;
-    for (const char *p = text; *p; ++p) {
-        if (*p == '\r')
-            continue;
-        if (*p == '\n') {
-            if (++row == height)
-                return;
-            col = x;
-            continue;
-        }
-        if (col < width)
-            cells[row * width + col] = *p;
-        ++col;
-    }
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzSetUp();
@@ -53,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     doc.m_selY2 = y2;
 
     QByteArray expected = before;
-    Place(expected, width, height, x1, y1, text.constData());
+    FuzzPlace(expected, width, height, x1, y1, QByteArray(text.constData()));
     doc.PlaceText(text.constData());
     FuzzCheckDocument(doc, width, height);
     FUZZ_CHECK(FuzzCells(doc) == expected);

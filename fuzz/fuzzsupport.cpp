@@ -234,3 +234,22 @@ QByteArray FuzzReadFile(const QString &path)
     FUZZ_CHECK(f.open(QIODevice::ReadOnly));
     return f.readAll();
 }
+
+void FuzzPlace(QByteArray &cells, int width, int height, int x, int y, const QByteArray &text)
+{
+    int col = x;
+    int row = y;
+    for (const char b : text) {
+        if (b == '\r')
+            continue;
+        if (b == '\n') {
+            if (++row == height)
+                return;
+            col = x;
+            continue;
+        }
+        if (col < width)
+            cells[row * width + col] = b;
+        ++col;
+    }
+}

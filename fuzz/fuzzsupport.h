@@ -92,6 +92,11 @@ QByteArray FuzzCells(const COrvendalDoc &doc);
 void FuzzFillCells(COrvendalDoc &doc, const QByteArray &bytes);
 
 // Writes the bytes to a file in the scratch folder and returns its path.
+// The placement rules as a model over width x height cells: CR is skipped, LF
+// goes down a row to the anchor column (and past the last row ends the
+// text), any other byte is stored while the column is inside the grid.
+void FuzzPlace(QByteArray &cells, int width, int height, int x, int y, const QByteArray &text);
+
 QString FuzzWriteFile(const QString &name, const QByteArray &bytes);
 QByteArray FuzzReadFile(const QString &path);
 

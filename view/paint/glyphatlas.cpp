@@ -17,7 +17,7 @@ void CGlyphAtlas::Prepare(const QFont &font, QSize cell)
     m_pixels.assign(256 * m_glyphSize, 0xffffffffu);
     std::fill(std::begin(m_drawn), std::end(m_drawn), false);
     // A blank is its white box; a zero never sits in a cell.
-    m_drawn[' '] = true;
+    m_drawn[static_cast<unsigned char>(' ')] = true;
     m_drawn[0] = true;
 }
 
