@@ -54,15 +54,15 @@ COrvendalDoc::~COrvendalDoc()
 
 void COrvendalDoc::RegisterCommands()
 {
-    OnCommand(ID_EDIT_UNDO, [this] { OnEditUndo(); });
-    OnUpdate(ID_EDIT_UNDO, [this](CCmdUI &ui) { ui.Enable(CanUndo()); });
-    OnCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
-    OnCommand(ID_EDIT_CUT, [this] { OnEditCut(); });
-    OnUpdate(ID_EDIT_CUT, [this](CCmdUI &ui) { ui.Enable(HasSelection()); });
-    OnCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
-    OnUpdate(ID_EDIT_PASTE, [this](CCmdUI &ui) { ui.Enable(m_host && m_host->ClipboardHasText()); });
-    OnCommand(ID_INSERT_TEXT, [this] { OnInsertText(); });
-    OnCommand(ID_INSERT_LIBRARY, [this] { OnInsertLibrary(); });
+    HandleCommand(ID_EDIT_UNDO, [this] { OnEditUndo(); });
+    HandleUpdate(ID_EDIT_UNDO, [this](CCmdUI &ui) { ui.Enable(CanUndo()); });
+    HandleCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
+    HandleCommand(ID_EDIT_CUT, [this] { OnEditCut(); });
+    HandleUpdate(ID_EDIT_CUT, [this](CCmdUI &ui) { ui.Enable(HasSelection()); });
+    HandleCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
+    HandleUpdate(ID_EDIT_PASTE, [this](CCmdUI &ui) { ui.Enable(m_host && m_host->ClipboardHasText()); });
+    HandleCommand(ID_INSERT_TEXT, [this] { OnInsertText(); });
+    HandleCommand(ID_INSERT_LIBRARY, [this] { OnInsertLibrary(); });
 }
 
 // ---- Grid memory -----------------------------------------------------------

@@ -81,24 +81,24 @@ void COrvendalView::RegisterCommands()
 {
     for (const CToolCommand &command : kToolCommands) {
         const unsigned char tool = command.tool;
-        OnCommand(command.id, [this, tool] { SetTool(tool); });
-        CCmdTarget::OnUpdate(command.id, [this, tool](CCmdUI &ui) { ui.SetCheck(m_tool == tool ? 1 : 0); });
+        HandleCommand(command.id, [this, tool] { SetTool(tool); });
+        HandleUpdate(command.id, [this, tool](CCmdUI &ui) { ui.SetCheck(m_tool == tool ? 1 : 0); });
     }
-    OnCommand(ID_TOOL_CUSTOM, [this] { OnToolCustom(); });
+    HandleCommand(ID_TOOL_CUSTOM, [this] { OnToolCustom(); });
     // The framework's print job and preview, which call OnDraw for each page.
-    OnCommand(ID_FILE_PRINT, [this] { CPrintJob::Print(*this, PrintStart::Dialog, window()); });
-    OnCommand(ID_FILE_PRINT_DIRECT, [this] { CPrintJob::Print(*this, PrintStart::Direct, window()); });
-    OnCommand(ID_FILE_PRINT_PREVIEW, [this] { CPrintPreview::Show(*this); });
+    HandleCommand(ID_FILE_PRINT, [this] { CPrintJob::Print(*this, PrintStart::Dialog, window()); });
+    HandleCommand(ID_FILE_PRINT_DIRECT, [this] { CPrintJob::Print(*this, PrintStart::Direct, window()); });
+    HandleCommand(ID_FILE_PRINT_PREVIEW, [this] { CPrintPreview::Show(*this); });
 
-    OnCommand(ID_TOOL_PROTECT, [this] {
+    HandleCommand(ID_TOOL_PROTECT, [this] {
         m_protect = m_protect ? 0 : 1;
         toolsettings::SaveProtect(m_protect);
     });
-    OnCommand(ID_TOOL_AUTOJOIN, [this] {
+    HandleCommand(ID_TOOL_AUTOJOIN, [this] {
         m_join = m_join ? 0 : 1;
         toolsettings::SaveJoin(m_join);
     });
-    OnCommand(ID_VIEW_GRID, [this] {
+    HandleCommand(ID_VIEW_GRID, [this] {
         m_grid = m_grid ? 0 : 1;
         toolsettings::SaveGrid(m_grid);
         if (CDocument *doc = CView::GetDocument())
@@ -110,7 +110,7 @@ void COrvendalView::RegisterCommands()
         {ID_TOOL_PROTECT, &m_protect}, {ID_TOOL_AUTOJOIN, &m_join}, {ID_VIEW_GRID, &m_grid}};
     for (const auto &[id, field] : options) {
         int *f = field;
-        CCmdTarget::OnUpdate(id, [f](CCmdUI &ui) {
+        CCmdTarget::HandleUpdate(id, [f](CCmdUI &ui) {
             ui.Enable(true);
             ui.SetCheck(*f ? 1 : 0);
         });

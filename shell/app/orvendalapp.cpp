@@ -18,7 +18,7 @@
 COrvendalApp::COrvendalApp() : m_host(std::make_unique<CDocHostUi>())
 {
     RegisterStdCommands();
-    OnCommand(ID_APP_ABOUT, [this] {
+    HandleCommand(ID_APP_ABOUT, [this] {
         CAboutDlg about(GetMainWnd());
         about.DoModal();
     });

@@ -22,13 +22,13 @@ bool CCmdTarget::RunUpdate(CCmdUI &ui) const
     return true;
 }
 
-void CCmdTarget::OnCommand(int id, Handler handler)
+void CCmdTarget::HandleCommand(int id, Handler handler)
 {
     [[maybe_unused]] bool added = m_handlers.emplace(id, std::move(handler)).second;
     assert(added && "one handler per command id");
 }
 
-void CCmdTarget::OnUpdate(int id, UpdateHandler handler)
+void CCmdTarget::HandleUpdate(int id, UpdateHandler handler)
 {
     [[maybe_unused]] bool added = m_updates.emplace(id, std::move(handler)).second;
     assert(added && "one update handler per command id");

@@ -26,8 +26,8 @@ public:
 
 protected:
     // Registering an id twice is a programming error.
-    void OnCommand(int id, Handler handler);
-    void OnUpdate(int id, UpdateHandler handler);
+    void HandleCommand(int id, Handler handler);
+    void HandleUpdate(int id, UpdateHandler handler);
 
 private:
     std::unordered_map<int, Handler> m_handlers;

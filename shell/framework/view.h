@@ -22,7 +22,6 @@ public:
 protected:
     // The repaint hook above would hide the update-handler registration of
     // CCmdTarget; both are wanted under the one name.
-    using CCmdTarget::OnUpdate;
 
 private:
     friend class CDocument;

@@ -94,7 +94,7 @@ void CMainFrame::ClearMessageText()
 
 void CMainFrame::RegisterHandlers()
 {
-    OnUpdate(ID_INDICATOR_TOOL, [this](CCmdUI &ui) {
+    HandleUpdate(ID_INDICATOR_TOOL, [this](CCmdUI &ui) {
         if (const auto *view = dynamic_cast<const COrvendalView *>(GetActiveView()))
             ui.SetText(ToolPaneText(view->m_tool));
         ui.Enable();
@@ -104,18 +104,18 @@ void CMainFrame::RegisterHandlers()
     for (const LockPane &pane : {LockPane{ID_INDICATOR_CAPS, LockKey::Caps},
                                  LockPane{ID_INDICATOR_NUM, LockKey::Num},
                                  LockPane{ID_INDICATOR_SCRL, LockKey::Scroll}}) {
-        OnUpdate(pane.id, [pane](CCmdUI &ui) {
+        HandleUpdate(pane.id, [pane](CCmdUI &ui) {
             ui.SetText(commands::PaneText(pane.id));
             ui.Enable(LockKeyState(pane.key).value_or(false));
         });
     }
 
-    OnCommand(ID_VIEW_TOOLBAR, [this] { m_toolBar->setVisible(m_toolBar->isHidden()); });
-    OnUpdate(ID_VIEW_TOOLBAR, [this](CCmdUI &ui) { ui.SetCheck(m_toolBar && !m_toolBar->isHidden()); });
-    OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
-    OnUpdate(ID_VIEW_STATUS_BAR, [this](CCmdUI &ui) { ui.SetCheck(!statusBar()->isHidden()); });
+    HandleCommand(ID_VIEW_TOOLBAR, [this] { m_toolBar->setVisible(m_toolBar->isHidden()); });
+    HandleUpdate(ID_VIEW_TOOLBAR, [this](CCmdUI &ui) { ui.SetCheck(m_toolBar && !m_toolBar->isHidden()); });
+    HandleCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
+    HandleUpdate(ID_VIEW_STATUS_BAR, [this](CCmdUI &ui) { ui.SetCheck(!statusBar()->isHidden()); });
 
-    OnCommand(ID_HELP, [] { AfxMessageBox(QString::fromLatin1(kQuickHelp), MsgButtons::Ok, MsgIcon::None); });
-    OnCommand(ID_HELP_ONLINE, [] { OpenHelpPage(HelpPage::Online); });
-    OnCommand(ID_HELP_HOMEPAGE, [] { OpenHelpPage(HelpPage::Home); });
+    HandleCommand(ID_HELP, [] { AfxMessageBox(QString::fromLatin1(kQuickHelp), MsgButtons::Ok, MsgIcon::None); });
+    HandleCommand(ID_HELP_ONLINE, [] { OpenHelpPage(HelpPage::Online); });
+    HandleCommand(ID_HELP_HOMEPAGE, [] { OpenHelpPage(HelpPage::Home); });
 }

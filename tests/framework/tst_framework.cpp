@@ -105,8 +105,8 @@ public:
         }
         return saveResult;
     }
-    void Handle(int id, std::function<void()> h) { OnCommand(id, std::move(h)); }
-    void Update(int id, UpdateHandler h) { OnUpdate(id, std::move(h)); }
+    void Handle(int id, std::function<void()> h) { HandleCommand(id, std::move(h)); }
+    void Update(int id, UpdateHandler h) { HandleUpdate(id, std::move(h)); }
 
     bool newResult = true;
     bool openResult = true;
@@ -129,8 +129,8 @@ public:
         painter.fillRect(QRect(100, 100, 10, 10), Qt::blue);
     }
     void OnInitialUpdate() override { ++initialUpdates; }
-    void Handle(int id, std::function<void()> h) { OnCommand(id, std::move(h)); }
-    void Update(int id, UpdateHandler h) { OnUpdate(id, std::move(h)); }
+    void Handle(int id, std::function<void()> h) { HandleCommand(id, std::move(h)); }
+    void Update(int id, UpdateHandler h) { HandleUpdate(id, std::move(h)); }
 
     QRegion drawnRegion;
     bool drawnPrinting = true;
@@ -140,8 +140,8 @@ public:
 class FakeFrame : public CFrameWnd
 {
 public:
-    void Handle(int id, std::function<void()> h) { OnCommand(id, std::move(h)); }
-    void Update(int id, UpdateHandler h) { OnUpdate(id, std::move(h)); }
+    void Handle(int id, std::function<void()> h) { HandleCommand(id, std::move(h)); }
+    void Update(int id, UpdateHandler h) { HandleUpdate(id, std::move(h)); }
 };
 
 class TestApp : public CWinApp
@@ -149,8 +149,8 @@ class TestApp : public CWinApp
 public:
     TestApp() { RegisterStdCommands(); }
     bool InitInstance() override { return true; }
-    void Handle(int id, std::function<void()> h) { OnCommand(id, std::move(h)); }
-    void Update(int id, UpdateHandler h) { OnUpdate(id, std::move(h)); }
+    void Handle(int id, std::function<void()> h) { HandleCommand(id, std::move(h)); }
+    void Update(int id, UpdateHandler h) { HandleUpdate(id, std::move(h)); }
 };
 
 CSingleDocTemplate *makeTemplate()

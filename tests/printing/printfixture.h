@@ -34,7 +34,7 @@ public:
     explicit CTextGridView(QStringList rows, QWidget *parent = nullptr)
         : CScrollView(parent), m_rows(std::move(rows))
     {
-        OnCommand(ids_new, [this] { ++m_newCount; });
+        HandleCommand(ids_new, [this] { ++m_newCount; });
     }
 
     static constexpr int ids_new = 57600; // ID_FILE_NEW

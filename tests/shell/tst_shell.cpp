@@ -48,8 +48,8 @@ public:
                 continue;
             const int id = key.id;
             runs.insert(id, 0);
-            OnCommand(id, [this, id] { ++runs[id]; });
-            OnUpdate(id, [this](CCmdUI &ui) { ui.Enable(enabled); });
+            HandleCommand(id, [this, id] { ++runs[id]; });
+            HandleUpdate(id, [this](CCmdUI &ui) { ui.Enable(enabled); });
         }
     }
     QMap<int, int> runs;

@@ -47,7 +47,6 @@ public:
     void OnUpdate(CView *sender) override;
 
 protected:
-    using CCmdTarget::OnUpdate;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;

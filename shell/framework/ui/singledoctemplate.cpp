@@ -13,8 +13,8 @@ CSingleDocTemplate::CSingleDocTemplate(int resourceId, DocFactory doc, FrameFact
     : m_resourceId(resourceId), m_docFactory(std::move(doc)), m_frameFactory(std::move(frame)),
       m_viewFactory(std::move(view))
 {
-    OnCommand(ID_FILE_SAVE, [this] { DoFileSave(); });
-    OnCommand(ID_FILE_SAVE_AS, [this] { DoSave(QString()); });
+    HandleCommand(ID_FILE_SAVE, [this] { DoFileSave(); });
+    HandleCommand(ID_FILE_SAVE_AS, [this] { DoSave(QString()); });
 }
 
 CSingleDocTemplate::~CSingleDocTemplate()

@@ -69,17 +69,17 @@ void CRecentFileList::WriteList() const
 CWinApp::CWinApp()
 {
     g_app = this;
-    OnCommand(ID_APP_EXIT, [this] {
+    HandleCommand(ID_APP_EXIT, [this] {
         if (CFrameWnd *frame = GetMainWnd())
             frame->close();
         else
             QApplication::quit();
     });
     for (int i = 0; i < 4; ++i) {
-        OnCommand(kMruIds[i], [this, i] { OnOpenRecentFile(i); });
+        HandleCommand(kMruIds[i], [this, i] { OnOpenRecentFile(i); });
         // The first entry stands as a disabled "Recent File" while the list is
         // empty; entries past the list's end are hidden.
-        OnUpdate(kMruIds[i], [this, i](CCmdUI &ui) {
+        HandleUpdate(kMruIds[i], [this, i](CCmdUI &ui) {
             const QStringList &entries = m_recent.Entries();
             if (entries.isEmpty() && i == 0) {
                 ui.SetText(QStringLiteral("Recent File"));
@@ -197,7 +197,7 @@ void CWinApp::OnFilePrintSetup()
 
 void CWinApp::RegisterStdCommands()
 {
-    OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
-    OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
-    OnCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
+    HandleCommand(ID_FILE_NEW, [this] { OnFileNew(); });
+    HandleCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    HandleCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
 }
