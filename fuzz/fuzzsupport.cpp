@@ -91,6 +91,7 @@ void FuzzSetUp()
     QDir().mkpath(dir + QStringLiteral("/config"));
     QDir().mkpath(dir + QStringLiteral("/home"));
     setenv("XDG_CONFIG_HOME", qPrintable(dir + QStringLiteral("/config")), 1);
+    setenv("XDG_STATE_HOME", qPrintable(dir + QStringLiteral("/state")), 1);
     setenv("HOME", qPrintable(dir + QStringLiteral("/home")), 1);
     std::atexit(RemoveScratch);
     SetMessagePresenter([](const MsgRequest &r) {

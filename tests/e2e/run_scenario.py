@@ -10,6 +10,7 @@ With E2E_DEBUG_HANG=1 in the environment, a window that never shows leaves
 the editor's stacks (gdb) and the window tree in DIR as hang.txt and tree.txt."""
 
 import argparse
+import importlib
 import os
 import shutil
 import sys
@@ -22,6 +23,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness.checks import ScenarioFailure  # noqa: E402
 from harness.desktop import Desktop  # noqa: E402
 import scenarios  # noqa: E402
+
+# Scenarios of each topic live in scenarios_<topic>.py and register themselves
+# in scenarios.ALL with the same decorator.
+for _name in sorted(os.listdir(os.path.dirname(os.path.abspath(__file__)))):
+    if _name.startswith("scenarios_") and _name.endswith(".py"):
+        importlib.import_module(_name[:-3])
 
 SKIP = 77
 TOOLS = ["Xvfb", "xdotool", "xclip", "openbox", "import", "xprop", "dbus-daemon", "dbus-send"]
@@ -75,8 +82,9 @@ def run(desktop, opts, shot):
         print("FAILED: %s\n  %s" % (opts.scenario, failure))
         # Where in the scenario it failed is enough; the harness frames add nothing.
         for frame in traceback.extract_tb(failure.__traceback__):
-            if os.path.basename(frame.filename) == "scenarios.py":
-                print("  at scenarios.py:%d: %s" % (frame.lineno, frame.line))
+            name = os.path.basename(frame.filename)
+            if name.startswith("scenarios"):
+                print("  at %s:%d: %s" % (name, frame.lineno, frame.line))
     except Exception:
         print("FAILED: %s with an error of the harness or the editor" % opts.scenario)
         traceback.print_exc()

@@ -68,6 +68,7 @@ class Desktop:
         env.setdefault("LANG", "C.UTF-8")
         env["HOME"] = os.path.join(self.workdir, "home")
         env["XDG_CONFIG_HOME"] = os.path.join(self.workdir, "config")
+        env["XDG_STATE_HOME"] = os.path.join(self.workdir, "home", "state")
         env["XDG_RUNTIME_DIR"] = os.path.join(self.workdir, "runtime")
         env["XDG_DATA_HOME"] = os.path.join(self.workdir, "home", "data")
         env["XDG_CACHE_HOME"] = os.path.join(self.workdir, "home", "cache")
