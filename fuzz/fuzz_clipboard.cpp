@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+using namespace ids;
+
 namespace {
 
 QByteArray ExpectedCells(const QString &text)

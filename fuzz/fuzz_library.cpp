@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+using namespace ids;
+
 namespace {
 
 // Ctrl-Z ends the text, a CR right before an LF goes, the first zero byte

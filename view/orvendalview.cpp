@@ -8,6 +8,7 @@
 #include "view/cells/cellgeometry.h"
 #include "view/selection/selectionblock.h"
 #include "view/tools/newtooldlg.h"
+#include "view/tools/toolpane.h"
 #include "view/tools/toolsettings.h"
 
 #include <QFontDatabase>
@@ -85,6 +86,10 @@ void COrvendalView::RegisterCommands()
         HandleUpdate(command.id, [this, tool](CCmdUI &ui) { ui.SetCheck(m_tool == tool ? 1 : 0); });
     }
     HandleCommand(ID_TOOL_CUSTOM, [this] { OnToolCustom(); });
+    HandleUpdate(ID_INDICATOR_TOOL, [this](CCmdUI &ui) {
+        ui.SetText(ToolPaneText(m_tool));
+        ui.Enable();
+    });
     // The framework's print job and preview, which call OnDraw for each page.
     HandleCommand(ID_FILE_PRINT, [this] { CPrintJob::Print(*this, PrintStart::Dialog, window()); });
     HandleCommand(ID_FILE_PRINT_DIRECT, [this] { CPrintJob::Print(*this, PrintStart::Direct, window()); });

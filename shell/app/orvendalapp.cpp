@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+using namespace ids;
+
 COrvendalApp::COrvendalApp() : m_host(std::make_unique<CDocHostUi>())
 {
     RegisterStdCommands();

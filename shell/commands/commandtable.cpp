@@ -2,6 +2,10 @@
 
 #include "shell/commands/commandids.h"
 
+#include <QKeySequence>
+
+using namespace ids;
+
 namespace commands {
 
 #define CMD(id) id, #id
@@ -56,55 +60,55 @@ const std::vector<MenuEntry> &MenuTable()
 {
     static const std::vector<MenuEntry> table = {
         {"&File", {
-            {ID_FILE_NEW, "&New", "Ctrl+N"},
-            {ID_FILE_OPEN, "&Open...", "Ctrl+O"},
-            {ID_FILE_SAVE, "&Save", "Ctrl+S"},
-            {ID_FILE_SAVE_AS, "Save &As...", ""},
-            {0, "", ""},
-            {ID_FILE_PRINT, "&Print...", "Ctrl+P"},
-            {ID_FILE_PRINT_PREVIEW, "Print Pre&view", ""},
-            {ID_FILE_PRINT_SETUP, "P&rint Setup...", ""},
-            {0, "", ""},
-            {ID_FILE_MRU_FILE1, "Recent File", ""},
-            {ID_FILE_MRU_FILE2, "", ""},
-            {ID_FILE_MRU_FILE3, "", ""},
-            {ID_FILE_MRU_FILE4, "", ""},
-            {0, "", ""},
-            {ID_APP_EXIT, "E&xit", ""},
+            {ID_FILE_NEW, "&New"},
+            {ID_FILE_OPEN, "&Open..."},
+            {ID_FILE_SAVE, "&Save"},
+            {ID_FILE_SAVE_AS, "Save &As..."},
+            {0, ""},
+            {ID_FILE_PRINT, "&Print..."},
+            {ID_FILE_PRINT_PREVIEW, "Print Pre&view"},
+            {ID_FILE_PRINT_SETUP, "P&rint Setup..."},
+            {0, ""},
+            {ID_FILE_MRU_FILE1, "Recent File"},
+            {ID_FILE_MRU_FILE2, ""},
+            {ID_FILE_MRU_FILE3, ""},
+            {ID_FILE_MRU_FILE4, ""},
+            {0, ""},
+            {ID_APP_EXIT, "E&xit"},
         }},
         {"&Edit", {
-            {ID_EDIT_UNDO, "&Undo", "Ctrl+Z"},
-            {0, "", ""},
-            {ID_EDIT_CUT, "Cu&t", "Ctrl+X"},
-            {ID_EDIT_COPY, "&Copy", "Ctrl+C"},
-            {ID_EDIT_PASTE, "&Paste", "Ctrl+V"},
+            {ID_EDIT_UNDO, "&Undo"},
+            {0, ""},
+            {ID_EDIT_CUT, "Cu&t"},
+            {ID_EDIT_COPY, "&Copy"},
+            {ID_EDIT_PASTE, "&Paste"},
         }},
         {"&Insert", {
-            {ID_INSERT_LIBRARY, "&Library", ""},
-            {ID_INSERT_TEXT, "&Text", ""},
+            {ID_INSERT_LIBRARY, "&Library"},
+            {ID_INSERT_TEXT, "&Text"},
         }},
         {"&Tools", {
-            {ID_TOOL_STAR, "&Star (*)", ""},
-            {ID_TOOL_PLUS, "&Plus (+)", ""},
-            {ID_TOOL_VERTICAL, "&Vertical (|)", ""},
-            {ID_TOOL_HORIZONTAL, "&Horizontal (-)", ""},
-            {ID_TOOL_BLANK, "&Blank", ""},
-            {ID_TOOL_CUSTOM, "&Custom", ""},
-            {ID_TOOL_AUTO, "&Auto Mode", ""},
-            {0, "", ""},
-            {ID_TOOL_PROTECT, "P&rotect +", ""},
-            {ID_TOOL_AUTOJOIN, "Auto &Join", ""},
+            {ID_TOOL_STAR, "&Star (*)"},
+            {ID_TOOL_PLUS, "&Plus (+)"},
+            {ID_TOOL_VERTICAL, "&Vertical (|)"},
+            {ID_TOOL_HORIZONTAL, "&Horizontal (-)"},
+            {ID_TOOL_BLANK, "&Blank"},
+            {ID_TOOL_CUSTOM, "&Custom"},
+            {ID_TOOL_AUTO, "&Auto Mode"},
+            {0, ""},
+            {ID_TOOL_PROTECT, "P&rotect +"},
+            {ID_TOOL_AUTOJOIN, "Auto &Join"},
         }},
         {"&View", {
-            {ID_VIEW_GRID, "&Grid", ""},
-            {ID_VIEW_TOOLBAR, "&Toolbar", ""},
-            {ID_VIEW_STATUS_BAR, "&Status Bar", ""},
+            {ID_VIEW_GRID, "&Grid"},
+            {ID_VIEW_TOOLBAR, "&Toolbar"},
+            {ID_VIEW_STATUS_BAR, "&Status Bar"},
         }},
         {"&Help", {
-            {ID_HELP, "&Quick Help", ""},
-            {ID_HELP_ONLINE, "Help &Online", ""},
-            {ID_HELP_HOMEPAGE, "&Home Page", ""},
-            {ID_APP_ABOUT, "&About ORVENDAL...", ""},
+            {ID_HELP, "&Quick Help"},
+            {ID_HELP_ONLINE, "Help &Online"},
+            {ID_HELP_HOMEPAGE, "&Home Page"},
+            {ID_APP_ABOUT, "&About ORVENDAL..."},
         }},
     };
     return table;
@@ -211,6 +215,12 @@ QList<QKeyCombination> KeysFor(int id, KeyShown shown)
             keys.append(entry.keys);
     }
     return keys;
+}
+
+QString MenuShortcutText(int id)
+{
+    const QList<QKeyCombination> keys = KeysFor(id, KeyShown::InMenu);
+    return keys.isEmpty() ? QString() : QKeySequence(keys.first()).toString(QKeySequence::PortableText);
 }
 
 QString PaneText(int id)

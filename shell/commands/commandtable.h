@@ -7,7 +7,7 @@
 
 // The program's whole command vocabulary as data: every command with its
 // prompt string, the main menu tree, the accelerator keys, the toolbar and the
-// status panes. The builders (commandbuilder.h) turn these tables into menus,
+// status panes. The builders (shell/main_frame/commandbuilder.h) turn these tables into menus,
 // actions, shortcuts, buttons and panes, so a command is bound only here.
 
 namespace commands {
@@ -27,12 +27,12 @@ struct CommandEntry
 
 // One item of a drop-down menu. An id of 0 is a separator. An item with an
 // empty label starts hidden: the recent-file entries past the first, which the
-// recent-file list labels and shows.
+// recent-file list labels and shows. The key the item names comes from the
+// accelerator table (MenuShortcutText).
 struct MenuItemEntry
 {
     int id;
     const char *label;
-    const char *shortcutText;
 };
 
 // One drop-down menu of the menu bar.
@@ -82,6 +82,9 @@ QString CommandPrompt(int id);
 QString CommandTooltip(int id);
 // Every key that issues the command, in table order.
 QList<QKeyCombination> KeysFor(int id, KeyShown shown);
+// The key a menu item names after its label: the command's first key shown in
+// the menu, as "Ctrl+Z"; empty for none.
+QString MenuShortcutText(int id);
 // The text a pane is sized to and shows until its first update.
 QString PaneText(int id);
 

@@ -1,6 +1,6 @@
 #include "shell/main_frame/mainfrm.h"
 
-#include "shell/commands/commandbuilder.h"
+#include "shell/main_frame/commandbuilder.h"
 #include "shell/commands/commandids.h"
 #include "shell/commands/commandtable.h"
 #include "shell/framework/cmdui.h"
@@ -9,13 +9,13 @@
 #include "shell/main_frame/helppages.h"
 #include "shell/main_frame/lockkeys.h"
 #include "shell/main_frame/prompttracker.h"
-#include "view/orvendalview.h"
-#include "view/strokes/strokerules.h"
 
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+
+using namespace ids;
 
 namespace {
 
@@ -24,14 +24,6 @@ const char *const kQuickHelp =
     "and then paste. RightClick to change. You can't draw over + signs (use RightClick to remove).";
 
 } // namespace
-
-QString ToolPaneText(unsigned char tool)
-{
-    if (tool == AUTO_TOOL)
-        return QStringLiteral("Auto");
-    const char character = static_cast<char>(tool);
-    return QStringLiteral("Tool=") + QString::fromLatin1(&character, 1);
-}
 
 CMainFrame::CMainFrame()
 {
@@ -94,12 +86,6 @@ void CMainFrame::ClearMessageText()
 
 void CMainFrame::RegisterHandlers()
 {
-    HandleUpdate(ID_INDICATOR_TOOL, [this](CCmdUI &ui) {
-        if (const auto *view = dynamic_cast<const COrvendalView *>(GetActiveView()))
-            ui.SetText(ToolPaneText(view->m_tool));
-        ui.Enable();
-    });
-
     struct LockPane { int id; LockKey key; };
     for (const LockPane &pane : {LockPane{ID_INDICATOR_CAPS, LockKey::Caps},
                                  LockPane{ID_INDICATOR_NUM, LockKey::Num},

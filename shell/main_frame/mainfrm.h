@@ -8,10 +8,6 @@ class QLabel;
 class QToolBar;
 class CPromptTracker;
 
-// The text of the tool pane for a tool: "Auto" in Auto mode, otherwise
-// "Tool=" and the tool character (one byte of ISO 8859-1).
-QString ToolPaneText(unsigned char tool);
-
 // The program's one top-level window: the view in the middle, the menus, keys,
 // toolbar and status panes built from the command tables, the tool pane, the
 // lock-key panes and the help commands.

@@ -1,6 +1,6 @@
 #include "shell/main_frame/prompttracker.h"
 
-#include "shell/commands/commandbuilder.h"
+#include "shell/main_frame/commandbuilder.h"
 #include "shell/commands/commandtable.h"
 #include "shell/main_frame/mainfrm.h"
 

@@ -34,6 +34,8 @@
 
 #include <deque>
 
+using namespace ids;
+
 namespace {
 
 constexpr int ID_TEST = 40001;

@@ -35,6 +35,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace ids;
+
 namespace {
 
 struct Host : CDocHost

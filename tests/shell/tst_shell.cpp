@@ -1,4 +1,4 @@
-#include "shell/commands/commandbuilder.h"
+#include "shell/main_frame/commandbuilder.h"
 #include "shell/commands/commandids.h"
 #include "shell/commands/commandtable.h"
 #include "shell/framework/cmdui.h"
@@ -11,6 +11,7 @@
 #include "shell/main_frame/mainfrm.h"
 #include "view/orvendalview.h"
 #include "view/strokes/strokerules.h"
+#include "view/tools/toolpane.h"
 
 #include <QAction>
 #include <QDir>
@@ -27,6 +28,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+
+using namespace ids;
 
 using namespace commands;
 
@@ -91,6 +94,7 @@ private slots:
 
     void tableIsConsistent();
     void menuTree();
+    void menuKeysComeFromTheAccelerators();
     void mnemonicsUniquePerMenu();
     void keysIssueTheirCommand_data();
     void keysIssueTheirCommand();
@@ -182,6 +186,34 @@ void tst_Shell::menuTree()
     QVERIFY(!recent->isEnabled());
     for (int id : {ID_FILE_MRU_FILE2, ID_FILE_MRU_FILE3, ID_FILE_MRU_FILE4})
         QVERIFY(frame.ActionFor(id) && !frame.ActionFor(id)->isVisible());
+}
+
+// The key a menu item names is the one that issues it: the first of its
+// command's keys in the accelerator table, and among the action's shortcuts.
+void tst_Shell::menuKeysComeFromTheAccelerators()
+{
+    CMainFrame frame;
+    QVERIFY(frame.OnCreate());
+    int named = 0;
+    for (const MenuEntry &menu : MenuTable()) {
+        for (const MenuItemEntry &item : menu.items) {
+            if (item.id == 0)
+                continue;
+            const QAction *action = frame.ActionFor(item.id);
+            QVERIFY(action);
+            const QString shown = action->text().section(QLatin1Char('\t'), 1);
+            const QList<QKeyCombination> keys = KeysFor(item.id, KeyShown::InMenu);
+            if (keys.isEmpty()) {
+                QVERIFY2(shown.isEmpty(), item.label);
+                continue;
+            }
+            const QKeySequence key = QKeySequence::fromString(shown, QKeySequence::PortableText);
+            QCOMPARE(key, QKeySequence(keys.first()));
+            QVERIFY2(action->shortcuts().contains(key), item.label);
+            ++named;
+        }
+    }
+    QVERIFY(named > 0);
 }
 
 void tst_Shell::mnemonicsUniquePerMenu()

@@ -1,6 +1,6 @@
 #include "shell/framework/ui/singledoctemplate.h"
 
-#include "shell/commands/commandids.h"
+#include "shell/framework/stdids.h"
 #include "shell/framework/document.h"
 #include "shell/framework/message.h"
 #include "shell/framework/ui/filedialog.h"
@@ -8,6 +8,8 @@
 #include "shell/framework/ui/scrollview.h"
 
 #include <QFileInfo>
+
+using namespace ids;
 
 CSingleDocTemplate::CSingleDocTemplate(int resourceId, DocFactory doc, FrameFactory frame, ViewFactory view)
     : m_resourceId(resourceId), m_docFactory(std::move(doc)), m_frameFactory(std::move(frame)),

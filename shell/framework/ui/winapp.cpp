@@ -1,6 +1,6 @@
 #include "shell/framework/ui/winapp.h"
 
-#include "shell/commands/commandids.h"
+#include "shell/framework/stdids.h"
 #include "shell/framework/cmdui.h"
 #include "shell/framework/document.h"
 #include "shell/framework/settingsstore.h"
@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QPrinter>
+
+using namespace ids;
 
 namespace {
 

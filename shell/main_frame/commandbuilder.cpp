@@ -1,4 +1,4 @@
-#include "shell/commands/commandbuilder.h"
+#include "shell/main_frame/commandbuilder.h"
 
 #include "shell/commands/commandids.h"
 #include "shell/commands/commandtable.h"
@@ -12,6 +12,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+using namespace ids;
+
 namespace commands {
 
 namespace {
@@ -19,8 +21,9 @@ namespace {
 QString MenuText(const MenuItemEntry &item)
 {
     QString text = QString::fromLatin1(item.label);
-    if (*item.shortcutText)
-        text += QLatin1Char('\t') + QString::fromLatin1(item.shortcutText);
+    const QString key = MenuShortcutText(item.id);
+    if (!key.isEmpty())
+        text += QLatin1Char('\t') + key;
     return text;
 }
 
