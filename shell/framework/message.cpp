@@ -1,22 +1,22 @@
 #include "shell/framework/message.h"
 
+#include "shell/framework/seam.h"
+
 #include <cstdio>
 
 namespace {
-MsgPresenter &presenter()
-{
-    static MsgPresenter p;
-    return p;
-}
-} // namespace
 
-MsgAnswer AfxMessageBox(const QString &text, MsgButtons buttons, MsgIcon icon)
+CSeam<MsgAnswer(const MsgRequest &)> &Seam()
 {
-    const MsgRequest request{text, buttons, icon};
-    if (presenter())
-        return presenter()(request);
-    std::fprintf(stderr, "%s: %s\n", qPrintable(AfxAppTitle()), qPrintable(text));
-    switch (buttons) {
+    static CSeam<MsgAnswer(const MsgRequest &)> seam;
+    return seam;
+}
+
+// Without a message box: standard error, answered as if dismissed.
+MsgAnswer WriteToStandardError(const MsgRequest &request)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(AfxAppTitle()), qPrintable(request.text));
+    switch (request.buttons) {
     case MsgButtons::Ok:
         return MsgAnswer::Ok;
     case MsgButtons::YesNo:
@@ -27,9 +27,14 @@ MsgAnswer AfxMessageBox(const QString &text, MsgButtons buttons, MsgIcon icon)
     return MsgAnswer::Cancel;
 }
 
+} // namespace
+
+MsgAnswer AfxMessageBox(const QString &text, MsgButtons buttons, MsgIcon icon)
+{
+    return Seam().Ask(WriteToStandardError, MsgRequest{text, buttons, icon});
+}
+
 MsgPresenter SetMessagePresenter(MsgPresenter p)
 {
-    MsgPresenter old = std::move(presenter());
-    presenter() = std::move(p);
-    return old;
+    return Seam().Install(std::move(p));
 }

@@ -1,15 +1,21 @@
 #include "shell/main_frame/helppages.h"
 
+#include "shell/framework/seam.h"
 #include "shell/framework/settingsstore.h"
 
 #include <QDesktopServices>
 
 namespace {
 
-UrlOpener &Opener()
+CSeam<void(const QUrl &)> &Seam()
 {
-    static UrlOpener opener = [](const QUrl &url) { QDesktopServices::openUrl(url); };
-    return opener;
+    static CSeam<void(const QUrl &)> seam;
+    return seam;
+}
+
+void OpenInBrowser(const QUrl &url)
+{
+    QDesktopServices::openUrl(url);
 }
 
 } // namespace
@@ -34,13 +40,11 @@ QUrl HelpAddress(HelpPage page)
 void OpenHelpPage(HelpPage page)
 {
     const QUrl url = HelpAddress(page);
-    if (!url.isEmpty() && Opener())
-        Opener()(url);
+    if (!url.isEmpty())
+        Seam().Ask(OpenInBrowser, url);
 }
 
 UrlOpener SetUrlOpener(UrlOpener opener)
 {
-    UrlOpener previous = std::move(Opener());
-    Opener() = std::move(opener);
-    return previous;
+    return Seam().Install(std::move(opener));
 }

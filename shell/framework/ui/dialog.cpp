@@ -1,15 +1,16 @@
 #include "shell/framework/ui/dialog.h"
 
 #include "shell/framework/message.h"
+#include "shell/framework/seam.h"
 
 #include <QLineEdit>
 
 namespace {
 
-ModalPresenter &modalPresenter()
+CSeam<int(CDialog &)> &Seam()
 {
-    static ModalPresenter p;
-    return p;
+    static CSeam<int(CDialog &)> seam;
+    return seam;
 }
 
 bool isBlank(QChar c)
@@ -108,11 +109,13 @@ void DDV_MaxChars(CDataExchange &dx, const QString &value, int maxChars, QLineEd
     dx.Fail();
 }
 
+int RunModalDefault(CDialog &dialog);
+
 CDialog::CDialog(QWidget *parent) : QDialog(parent) {}
 
 int CDialog::DoModal()
 {
-    const int r = modalPresenter() ? modalPresenter()(*this) : RunModalDefault(*this);
+    const int r = Seam().Ask(RunModalDefault, *this);
     // A second DoModal on the same object starts from its values again.
     m_initialised = false;
     return r;
@@ -152,9 +155,7 @@ int RunModalDefault(CDialog &dialog)
 
 ModalPresenter SetModalPresenter(ModalPresenter presenter)
 {
-    ModalPresenter old = std::move(modalPresenter());
-    modalPresenter() = std::move(presenter);
-    return old;
+    return Seam().Install(std::move(presenter));
 }
 
 void PrepareDialog(CDialog &dialog)

@@ -1,5 +1,6 @@
 #include "shell/framework/ui/filedialog.h"
 
+#include "shell/framework/seam.h"
 #include "shell/framework/ui/framewnd.h"
 #include "shell/framework/ui/winapp.h"
 
@@ -9,10 +10,10 @@
 
 namespace {
 
-FileDialogPresenter &presenter()
+CSeam<QString(const FileDialogRequest &)> &Seam()
 {
-    static FileDialogPresenter p;
-    return p;
+    static CSeam<QString(const FileDialogRequest &)> seam;
+    return seam;
 }
 
 const QString kAllFiles = QStringLiteral("All Files (*.*)");
@@ -63,12 +64,10 @@ QString AfxFileDialog(FileDialogKind kind, const QString &initialPath)
     request.kind = kind;
     request.title = kind == FileDialogKind::Open ? QStringLiteral("Open") : QStringLiteral("Save As");
     request.initialPath = initialPath;
-    return presenter() ? presenter()(request) : runQtFileDialog(request);
+    return Seam().Ask(runQtFileDialog, request);
 }
 
 FileDialogPresenter SetFileDialogPresenter(FileDialogPresenter p)
 {
-    FileDialogPresenter old = std::move(presenter());
-    presenter() = std::move(p);
-    return old;
+    return Seam().Install(std::move(p));
 }

@@ -2,6 +2,7 @@
 
 #include "shell/framework/document.h"
 #include "shell/framework/message.h"
+#include "shell/framework/seam.h"
 #include "shell/framework/ui/scrollview.h"
 
 #include <QCoreApplication>
@@ -38,10 +39,10 @@ bool DefaultDialog(QPrinter &printer, PrintDialogKind kind, QWidget *parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-CPrintJob::DialogPresenter &Presenter()
+CSeam<bool(QPrinter &, PrintDialogKind, QWidget *)> &Seam()
 {
-    static CPrintJob::DialogPresenter presenter;
-    return presenter;
+    static CSeam<bool(QPrinter &, PrintDialogKind, QWidget *)> seam;
+    return seam;
 }
 
 QString JobFailedText() { return QStringLiteral("The print job failed."); }
@@ -78,16 +79,12 @@ bool CPrintJob::CanStart(const QPrinter &printer)
 
 CPrintJob::DialogPresenter CPrintJob::SetDialogPresenter(DialogPresenter presenter)
 {
-    DialogPresenter old = std::move(Presenter());
-    Presenter() = std::move(presenter);
-    return old;
+    return Seam().Install(std::move(presenter));
 }
 
 bool CPrintJob::RunDialog(QPrinter &printer, PrintDialogKind kind, QWidget *parent)
 {
-    if (Presenter())
-        return Presenter()(printer, kind, parent);
-    return DefaultDialog(printer, kind, parent);
+    return Seam().Ask(DefaultDialog, printer, kind, parent);
 }
 
 void CPrintJob::PrintSetup(QWidget *parent)
