@@ -283,7 +283,8 @@ void COrvendalDoc::PlaceText(const char *text)
             m_rows[row][col] = *p;
         ++col;
     }
-    // 4. to 6. However the loop ended.
+    // 4. However the loop ended: the selection goes, 5. every view repaints,
+    // 6. the drawing is modified.
     ClearSelection();
     UpdateAllViews(nullptr);
     SetModifiedFlag(true);

@@ -14,7 +14,7 @@ bool SameInfo(const CCommandLineInfo &a, const CCommandLineInfo &b)
     return a.m_nShellCommand == b.m_nShellCommand && a.m_strFileName == b.m_strFileName
         && a.m_strPrinterName == b.m_strPrinterName && a.m_strDriverName == b.m_strDriverName
         && a.m_strPortName == b.m_strPortName && a.m_bRunEmbedded == b.m_bRunEmbedded
-        && a.m_bRunAutomated == b.m_bRunAutomated && a.m_bShowHelp == b.m_bShowHelp
+        && a.m_bShowHelp == b.m_bShowHelp
         && a.m_bShowVersion == b.m_bShowVersion;
 }
 

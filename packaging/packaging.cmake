@@ -5,9 +5,9 @@
 include(GNUInstallDirs)
 
 set(ORVENDAL_APP_ID org.orvendal.Orvendal)
-# The program's own version, as "orvendal --version" prints it. The Debian
-# revision below makes the package version 1.8a-1.
-set(ORVENDAL_VERSION_TEXT 1.8a)
+# ORVENDAL_VERSION_TEXT, the program's own version as "orvendal --version"
+# prints it, comes from project() in the top CMakeLists; the Debian revision
+# below adds "-1" to it.
 
 set(ORVENDAL_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(ORVENDAL_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)

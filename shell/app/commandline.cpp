@@ -1,5 +1,7 @@
 #include "shell/app/commandline.h"
 
+#include "orvendalversion.h"
+
 #include <QFileInfo>
 #include <cstdio>
 
@@ -18,8 +20,6 @@ void parseSwitch(const QString &name, CCommandLineInfo &info)
         info.m_nShellCommand = CCommandLineInfo::AppUnregister;
     else if (name.compare(QLatin1String("Embedding"), Qt::CaseInsensitive) == 0)
         info.m_bRunEmbedded = true;
-    else if (name.compare(QLatin1String("Automation"), Qt::CaseInsensitive) == 0)
-        info.m_bRunAutomated = true;
 }
 
 void parseParameter(const QString &param, CCommandLineInfo &info)
@@ -60,7 +60,7 @@ void ParseCommandLine(const QStringList &args, CCommandLineInfo &info, const Fil
 {
     const FileExists fileExists = exists ? exists : [](const QString &p) { return QFileInfo::exists(p); };
     for (const QString &raw : args) {
-        if (raw == QLatin1String("--help")) {
+        if (raw == QLatin1String("--help") || raw == QLatin1String("-h")) {
             info.m_bShowHelp = true;
             continue;
         }
@@ -93,7 +93,7 @@ QString UsageText()
         "  -pt FILE PRINTER DRIVER PORT\n"
         "                             print the drawing on the named printer and end\n"
         "  -Unregister                remove the program's settings and end\n"
-        "  --help                     show this text and end\n"
+        "  -h, --help                 show this text and end\n"
         "  --version                  show the version and end\n"
         "\n"
         "Switches may also be written with \"/\" (/p, /pt, /Unregister).\n");
@@ -101,7 +101,7 @@ QString UsageText()
 
 QString VersionText()
 {
-    return QStringLiteral("orvendal 1.8a\n");
+    return QStringLiteral("orvendal " ORVENDAL_VERSION_TEXT "\n");
 }
 
 bool PrintInfoIfAsked(const CCommandLineInfo &info)

@@ -16,7 +16,6 @@ struct CCommandLineInfo
     QString m_strDriverName;
     QString m_strPortName;
     bool m_bRunEmbedded = false;
-    bool m_bRunAutomated = false;
     bool m_bShowHelp = false;
     bool m_bShowVersion = false;
 };
@@ -29,10 +28,10 @@ using FileExists = std::function<bool(const QString &)>;
 // begins with "-" is a switch named by the rest. One that begins with "/" is a
 // switch too, but only when the rest holds no further "/" and no file of that
 // name exists: on this system "/home/me/box.txt" is a file. Switches "p",
-// "pt" and "dde" match in letter case; "Unregister", "Unregserver",
-// "Embedding" and "Automation" in any case; others are ignored. The first
-// parameter is the file; after "pt" the next three are printer, driver and
-// port. "--help" and "--version" ask for the usage text and the version.
+// "pt" and "dde" match in letter case; "Unregister", "Unregserver" and
+// "Embedding" in any case; others are ignored. The first parameter is the
+// file; after "pt" the next three are printer, driver and port. "--help" (or
+// "-h") and "--version" ask for the usage text and the version.
 void ParseCommandLine(const QStringList &args, CCommandLineInfo &info, const FileExists &exists = {});
 
 // The texts "--help" and "--version" print on standard output.

@@ -1,5 +1,6 @@
 #include "shell/main_frame/aboutdlg.h"
 
+#include "orvendalversion.h"
 #include "shell/main_frame/appicon.h"
 
 #include <QLabel>
@@ -30,7 +31,7 @@ CAboutDlg::CAboutDlg(QWidget *parent) : CDialog(parent)
     icon->setGeometry(QRect(DialogUnits(metrics, 11, 17, 0, 0).topLeft(), QSize(32, 32)));
 
     // Plain text, so no character of it is taken for a mnemonic or markup.
-    auto *text = new QLabel(QStringLiteral("ORVENDAL Version 1.8a"), this);
+    auto *text = new QLabel(QStringLiteral("ORVENDAL Version " ORVENDAL_VERSION_TEXT), this);
     text->setObjectName(QStringLiteral("IDC_STATIC"));
     text->setTextFormat(Qt::PlainText);
     const QRect textRect = DialogUnits(metrics, 40, 10, 119, 8);

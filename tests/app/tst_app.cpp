@@ -2,6 +2,7 @@
 // in-process with the message seam answering (a missing file, Unregister,
 // "dde", a plain first start).
 
+#include "orvendalversion.h"
 #include "shell/app/commandline.h"
 #include "shell/app/orvendalapp.h"
 #include "shell/framework/document.h"
@@ -116,10 +117,15 @@ void tst_App::infoSwitches()
     CCommandLineInfo help;
     ParseCommandLine({"box.txt", "--help"}, help);
     QVERIFY(help.m_bShowHelp);
+    CCommandLineInfo shortHelp;
+    ParseCommandLine({"-h"}, shortHelp);
+    QVERIFY(shortHelp.m_bShowHelp);
     CCommandLineInfo version;
     ParseCommandLine({"--version"}, version);
     QVERIFY(version.m_bShowVersion && !version.m_bShowHelp);
-    QCOMPARE(VersionText(), QStringLiteral("orvendal 1.8a\n"));
+    // The build's version, in the program's form: major.minor and a release letter.
+    QVERIFY(QRegularExpression(QStringLiteral("^orvendal [0-9]+\\.[0-9]+[a-z]\n$")).match(VersionText()).hasMatch());
+    QCOMPARE(VersionText(), QStringLiteral("orvendal " ORVENDAL_VERSION_TEXT "\n"));
     for (const char *line : {"FILE", "-p FILE", "-pt FILE PRINTER DRIVER PORT", "-Unregister", "--help", "--version"})
         QVERIFY2(UsageText().contains(QLatin1String(line)), line);
 }

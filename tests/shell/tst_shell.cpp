@@ -1,3 +1,4 @@
+#include "orvendalversion.h"
 #include "shell/main_frame/commandbuilder.h"
 #include "shell/commands/commandids.h"
 #include "shell/commands/commandtable.h"
@@ -550,7 +551,7 @@ void tst_Shell::aboutBox()
 
     QCOMPARE(result, int(CDialog::IDOK));
     QCOMPARE(caption, QStringLiteral("About orvendal"));
-    QCOMPARE(text, QStringLiteral("ORVENDAL Version 1.8a"));
+    QCOMPARE(text, QStringLiteral("ORVENDAL Version " ORVENDAL_VERSION_TEXT));
     QVERIFY(plain);
     QVERIFY(okDefault);
 }

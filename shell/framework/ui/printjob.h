@@ -10,9 +10,9 @@ class QPrinter;
 class QWidget;
 class CScrollView;
 
-// How a print job starts: with the print dialog (File > Print), on the chosen
-// printer without a dialog (the direct print request and the command line),
-// or for the preview, which paints the same pages into the preview's printer.
+// How a print job starts: with the print dialog (File > Print), or on the
+// chosen printer without a dialog (the direct print request and the command
+// line). The preview makes no job; it paints the same pages itself.
 enum class PrintStart { Dialog, Direct };
 
 // The dialogs that ask the user about a printer.

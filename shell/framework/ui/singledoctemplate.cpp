@@ -11,8 +11,8 @@
 
 using namespace ids;
 
-CSingleDocTemplate::CSingleDocTemplate(int resourceId, DocFactory doc, FrameFactory frame, ViewFactory view)
-    : m_resourceId(resourceId), m_docFactory(std::move(doc)), m_frameFactory(std::move(frame)),
+CSingleDocTemplate::CSingleDocTemplate(int, DocFactory doc, FrameFactory frame, ViewFactory view)
+    : m_docFactory(std::move(doc)), m_frameFactory(std::move(frame)),
       m_viewFactory(std::move(view))
 {
     HandleCommand(ID_FILE_SAVE, [this] { DoFileSave(); });

@@ -21,6 +21,8 @@ public:
     using FrameFactory = std::function<CFrameWnd *()>;
     using ViewFactory = std::function<CScrollView *(CFrameWnd *frame, CDocument *doc)>;
 
+    // The resource id names the program's menu, keys and icon; here the frame
+    // builds those from the command tables, so the template keeps no copy.
     CSingleDocTemplate(int resourceId, DocFactory doc, FrameFactory frame, ViewFactory view);
     ~CSingleDocTemplate() override;
 
@@ -56,7 +58,6 @@ private:
     bool OpenFile(const QString &fullPath);
     void FinishOpen(bool makeVisible);
 
-    int m_resourceId;
     DocFactory m_docFactory;
     FrameFactory m_frameFactory;
     ViewFactory m_viewFactory;

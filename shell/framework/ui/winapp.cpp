@@ -187,11 +187,6 @@ void CWinApp::OnOpenRecentFile(int index)
         m_recent.Remove(m_recent.Entries().indexOf(path));
 }
 
-QPrinter *CWinApp::Printer()
-{
-    return &CPrintJob::AppPrinter();
-}
-
 void CWinApp::OnFilePrintSetup()
 {
     CPrintJob::PrintSetup(GetMainWnd());

@@ -8,7 +8,6 @@
 
 class CSingleDocTemplate;
 class CFrameWnd;
-class QPrinter;
 
 // The recent-file list: newest first, full paths, at most m_size entries.
 class CRecentFileList
@@ -63,8 +62,6 @@ public:
     // read is dropped from the list.
     void OnOpenRecentFile(int index);
     void OnFilePrintSetup();
-    // The printer that Print Setup sets up, kept for the run.
-    QPrinter *Printer();
 
     // The Unregister switch: nothing is written at exit.
     void SkipSaveSettings() { m_skipSave = true; }
@@ -76,7 +73,7 @@ public:
     void CloseAllDocuments();
 
 protected:
-    // Registers the framework's handlers of the four commands the program's
+    // Registers the framework's handlers of the three commands the program's
     // application routes to it.
     void RegisterStdCommands();
 
