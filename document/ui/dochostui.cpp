@@ -3,11 +3,11 @@
 #include "document/cliptext.h"
 #include "document/ui/docsizedlg.h"
 #include "document/ui/textdlg.h"
+#include "shell/framework/ui/filedialog.h"
 #include "shell/framework/ui/framewnd.h"
 #include "shell/framework/ui/winapp.h"
 
 #include <QClipboard>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -45,21 +45,13 @@ bool CDocHostUi::AskText(QByteArray &text)
 
 bool CDocHostUi::AskLibraryFile(QString &path)
 {
-    const QString textFiles = QStringLiteral("Text Files (*.txt)");
-    QFileDialog dlg(DialogParent(), QStringLiteral("Open"));
-    dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    dlg.setFileMode(QFileDialog::ExistingFile);
-    dlg.setNameFilters({textFiles, QStringLiteral("All Files (*)")});
-    dlg.selectNameFilter(textFiles);
-    dlg.setDefaultSuffix(QStringLiteral("txt"));
-    // Under "All Files" a name is taken as typed: many library parts on this
-    // system have no suffix, and ".txt" would be added to any name without one.
-    QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, textFiles](const QString &filter) {
-        dlg.setDefaultSuffix(filter == textFiles ? QStringLiteral("txt") : QString());
-    });
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    // Many library parts on this system have no suffix: "All Files" takes a
+    // name as typed.
+    const QString chosen = AfxOpenFileDialog(
+        {QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)")}, QStringLiteral("txt"));
+    if (chosen.isEmpty())
         return false;
-    path = dlg.selectedFiles().constFirst();
+    path = chosen;
     return true;
 }
 

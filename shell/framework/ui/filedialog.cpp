@@ -30,15 +30,28 @@ QString runQtFileDialog(const FileDialogRequest &request)
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     // The replace question is asked by the caller, through the message box.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilter(kAllFiles);
-
-    // Here "*.*" would hide every name without a dot; the one filter means all
-    // files, so the list is told to show everything whenever the dialog
-    // applies the filter.
-    if (auto *model = dialog.findChild<QFileSystemModel *>()) {
-        auto showAll = [model] { model->setNameFilters({QStringLiteral("*")}); };
-        showAll();
-        QObject::connect(&dialog, &QFileDialog::filterSelected, model, showAll);
+    if (request.nameFilters.isEmpty()) {
+        dialog.setNameFilter(kAllFiles);
+        // Here "*.*" would hide every name without a dot; the one filter means
+        // all files, so the list is told to show everything whenever the
+        // dialog applies the filter.
+        if (auto *model = dialog.findChild<QFileSystemModel *>()) {
+            auto showAll = [model] { model->setNameFilters({QStringLiteral("*")}); };
+            showAll();
+            QObject::connect(&dialog, &QFileDialog::filterSelected, model, showAll);
+        }
+    } else {
+        const QString first = request.nameFilters.constFirst();
+        dialog.setNameFilters(request.nameFilters);
+        dialog.selectNameFilter(first);
+        dialog.setDefaultSuffix(request.defaultSuffix);
+        // Under another filter ("All Files") a name is taken as typed: many
+        // files on this system have no suffix, and one would be added to any
+        // name without it.
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, first, suffix = request.defaultSuffix](const QString &filter) {
+                             dialog.setDefaultSuffix(filter == first ? suffix : QString());
+                         });
     }
 
     if (!request.initialPath.isEmpty()) {
@@ -64,6 +77,15 @@ QString AfxFileDialog(FileDialogKind kind, const QString &initialPath)
     request.kind = kind;
     request.title = kind == FileDialogKind::Open ? QStringLiteral("Open") : QStringLiteral("Save As");
     request.initialPath = initialPath;
+    return Seam().Ask(runQtFileDialog, request);
+}
+
+QString AfxOpenFileDialog(const QStringList &nameFilters, const QString &defaultSuffix)
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Open");
+    request.nameFilters = nameFilters;
+    request.defaultSuffix = defaultSuffix;
     return Seam().Ask(runQtFileDialog, request);
 }
 
