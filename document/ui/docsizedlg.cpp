@@ -1,7 +1,7 @@
 #include "document/ui/docsizedlg.h"
 
 #include "document/orvendaldoc.h"
-#include "document/ui/dialoglayout.h"
+#include "shell/framework/ui/dialoglayout.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -28,6 +28,7 @@ CDocSizeDlg::CDocSizeDlg(QWidget *parent) : CDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(dialoglayout::MakeButtons(*this));
+    dialoglayout::FitTitle(*this, *layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

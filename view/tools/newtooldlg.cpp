@@ -1,6 +1,7 @@
 #include "view/tools/newtooldlg.h"
 
 #include "shell/framework/message.h"
+#include "shell/framework/ui/dialoglayout.h"
 #include "view/tools/toolsettings.h"
 
 #include <QHBoxLayout>
@@ -18,31 +19,18 @@ bool IsCellCharacter(QChar c)
     return c.unicode() <= 0xFF && toolsettings::IsToolCharacter(static_cast<unsigned char>(c.unicode()));
 }
 
-QPushButton *MakeButton(CNewToolDlg &dialog, const QString &text, const char *objectName)
-{
-    auto *button = new QPushButton(text, &dialog);
-    button->setObjectName(QLatin1String(objectName));
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 CNewToolDlg::CNewToolDlg(QWidget *parent) : CDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Select New Tool"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
-    setModal(true);
-
-    m_edit = new QLineEdit(this);
-    m_edit->setObjectName(QStringLiteral("IDC_TOOL"));
+    dialoglayout::SetUpFrame(*this, QStringLiteral("Select New Tool"));
+    m_edit = dialoglayout::MakeEdit(*this, "IDC_TOOL");
     m_edit->setFixedWidth(m_edit->fontMetrics().averageCharWidth() * 12);
 
-    QPushButton *ok = MakeButton(*this, tr("OK"), "IDOK");
+    QPushButton *ok = dialoglayout::MakeButton(*this, tr("OK"), "IDOK");
     ok->setDefault(true);
-    QPushButton *autoButton = MakeButton(*this, tr("&Auto"), "IDC_AUTO");
-    QPushButton *cancel = MakeButton(*this, tr("Cancel"), "IDCANCEL");
+    QPushButton *autoButton = dialoglayout::MakeButton(*this, tr("&Auto"), "IDC_AUTO");
+    QPushButton *cancel = dialoglayout::MakeButton(*this, tr("Cancel"), "IDCANCEL");
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(autoButton, &QPushButton::clicked, this, &CNewToolDlg::OnAuto);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
