@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the services that some tests need, today only the print spooler with a
-# PDF queue named PDF as the default printer. Installs nothing but the PDF
+# PDF queue named PDF as the default printer (and a second one, Draft). Installs nothing but the PDF
 # driver, which its package only sets up while the spooler runs. Idempotent and
 # quick when everything is already up. Never fails the run: when the spooler
 # cannot be had it says so and exits 0, and the printer tests skip themselves.
@@ -44,9 +44,9 @@ fi
 
 # 3. The queue, enabled, accepting and the default. The cairo renderer keeps the
 #    text of the pages readable by pdftotext.
+model=lsb/usr/cups-pdf/CUPS-PDF_opt.ppd
+[ -e "$ppd" ] || model=lsb/usr/cups-pdf/CUPS-PDF_noopt.ppd
 if ! lpstat -v PDF >/dev/null 2>&1; then
-    model=lsb/usr/cups-pdf/CUPS-PDF_opt.ppd
-    [ -e "$ppd" ] || model=lsb/usr/cups-pdf/CUPS-PDF_noopt.ppd
     "${as_root[@]}" lpadmin -p PDF -E -v cups-pdf:/ -m "$model" \
         -o pdftops-renderer-default=pdftocairo -o TitlePref=1 >/dev/null 2>&1 \
         || give_up "the PDF queue could not be added"
@@ -60,5 +60,11 @@ lpstat -a PDF 2>/dev/null | grep -q 'accepting requests' || "${as_root[@]}" cups
 lpstat -d 2>/dev/null | grep -q 'destination: PDF$' || "${as_root[@]}" lpadmin -d PDF >/dev/null 2>&1
 
 lpstat -d 2>/dev/null | grep -q 'destination: PDF$' || give_up "PDF is not the default printer"
-note "print spooler up, default printer PDF"
+
+# 4. A second queue on the same driver, so that choosing a printer can be tried.
+if ! lpstat -v Draft >/dev/null 2>&1; then
+    "${as_root[@]}" lpadmin -p Draft -E -v cups-pdf:/ -m "$model" >/dev/null 2>&1 \
+        || note "the Draft queue could not be added (the printer-choice test will skip)"
+fi
+note "print spooler up, default printer PDF, second queue Draft"
 exit 0

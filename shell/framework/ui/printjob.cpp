@@ -3,10 +3,10 @@
 #include "shell/framework/document.h"
 #include "shell/framework/message.h"
 #include "shell/framework/seam.h"
+#include "shell/framework/ui/printsetupdlg.h"
 #include "shell/framework/ui/scrollview.h"
 
 #include <QCoreApplication>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -29,7 +29,7 @@ void DropPrinter() { Printer().reset(); }
 bool DefaultDialog(QPrinter &printer, PrintDialogKind kind, QWidget *parent)
 {
     if (kind == PrintDialogKind::Setup) {
-        QPageSetupDialog dialog(&printer, parent);
+        CPrintSetupDlg dialog(printer, parent);
         return dialog.exec() == QDialog::Accepted;
     }
     QPrintDialog dialog(&printer, parent);
