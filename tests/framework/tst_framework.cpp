@@ -251,7 +251,7 @@ private slots:
     void recentListStore();
     void recentMenuEntries();
     void recentEntryDroppedOnlyWhenUnreadable();
-    void exitWritesSettingsUnlessSkipped();
+    void settingsWrittenWhenTheyChange();
 
     void scrollBarsFollowSizes();
     void paintIsInDocumentCoordinates();
@@ -836,35 +836,43 @@ void tst_Framework::recentEntryDroppedOnlyWhenUnreadable()
     QCOMPARE(fx.doc()->GetPathName(), good);
 }
 
-void tst_Framework::exitWritesSettingsUnlessSkipped()
+// The recent-file list and the preview's page count are in the store the
+// moment they change, so a run that ends without ExitInstance keeps them.
+void tst_Framework::settingsWrittenWhenTheyChange()
 {
+    const auto recent = [](int n) {
+        return CSettingsStore::GetProfileString(QStringLiteral("Recent File List"), QStringLiteral("File%1").arg(n));
+    };
+    const auto pages = [] {
+        return CSettingsStore::GetProfileInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"), -1);
+    };
     {
         TestApp app;
         app.LoadStdProfileSettings(4);
         QCOMPARE(app.PreviewPages(), 0);
         app.RecentFiles().Add(QStringLiteral("/a"));
-        app.ExitInstance();
-    }
-    QVERIFY(CSettingsStore::GetProfileInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"), -1) == -1);
-    {
-        TestApp app;
-        app.LoadStdProfileSettings(4);
-        QCOMPARE(app.RecentFiles().Entries(), QStringList{"/a"});
-        app.PreviewPages() = 2;
+        QCOMPARE(recent(1), QStringLiteral("/a"));
+        QCOMPARE(pages(), -1);
+        app.SetPreviewPages(2);
+        QCOMPARE(pages(), 2);
         app.RecentFiles().Add(QStringLiteral("/b"));
-        app.ExitInstance();
+        QCOMPARE(recent(1), QStringLiteral("/b"));
+        app.RecentFiles().Remove(0);
+        QCOMPARE(recent(1), QStringLiteral("/a"));
+        QCOMPARE(recent(2), QString());
+        app.RecentFiles().Add(QStringLiteral("/b"));
     }
-    QCOMPARE(CSettingsStore::GetProfileInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"), 0), 2);
     {
         TestApp app;
         app.LoadStdProfileSettings(4);
         QCOMPARE(app.RecentFiles().Entries(), (QStringList{"/b", "/a"}));
-        app.RecentFiles().Add(QStringLiteral("/c"));
+        QCOMPARE(app.PreviewPages(), 2);
         app.SkipSaveSettings();
-        app.ExitInstance();
+        app.RecentFiles().Add(QStringLiteral("/c"));
+        app.SetPreviewPages(1);
     }
-    QCOMPARE(CSettingsStore::GetProfileString(QStringLiteral("Recent File List"), QStringLiteral("File1")),
-             QStringLiteral("/b"));
+    QCOMPARE(recent(1), QStringLiteral("/b"));
+    QCOMPARE(pages(), 2);
 }
 
 void tst_Framework::scrollBarsFollowSizes()

@@ -526,7 +526,7 @@ void tst_Printing::commandLineFailures()
 void tst_Printing::previewInFrame()
 {
     PrintToFile(m_tmp.filePath(QStringLiteral("preview.pdf")));
-    m_app->PreviewPages() = 0;
+    m_app->SetPreviewPages(0);
     CFrameWnd frame;
     auto *view = new CTextGridView(PatternRows(20, 200));
     frame.SetActiveView(view);
@@ -586,7 +586,7 @@ void tst_Printing::previewInFrame()
 void tst_Printing::previewRemembersTwoPages()
 {
     PrintToFile(m_tmp.filePath(QStringLiteral("preview2.pdf")));
-    m_app->PreviewPages() = 0;
+    m_app->SetPreviewPages(0);
     CFrameWnd frame;
     auto *view = new CTextGridView(PatternRows(20, 200));
     frame.SetActiveView(view);

@@ -133,7 +133,7 @@ void CPrintPreview::TogglePages()
 {
     m_pagesShown = m_pagesShown == 2 ? 1 : 2;
     if (CWinApp *app = CWinApp::Instance())
-        app->PreviewPages() = m_pagesShown;
+        app->SetPreviewPages(m_pagesShown);
     ApplyPages();
 }
 

@@ -41,16 +41,26 @@ void CRecentFileList::Add(const QString &path)
     m_entries.prepend(full);
     while (m_entries.size() > m_size)
         m_entries.removeLast();
+    Changed();
 }
 
 void CRecentFileList::Remove(int index)
 {
-    if (index >= 0 && index < m_entries.size())
-        m_entries.removeAt(index);
+    if (index < 0 || index >= m_entries.size())
+        return;
+    m_entries.removeAt(index);
+    Changed();
+}
+
+void CRecentFileList::Changed() const
+{
+    if (m_kept)
+        WriteList();
 }
 
 void CRecentFileList::ReadList()
 {
+    m_kept = true;
     m_entries.clear();
     for (int n = 1; n <= m_size; ++n) {
         const QString path = CSettingsStore::GetProfileString(kRecentSection, recentKey(n));
@@ -124,12 +134,22 @@ int CWinApp::Run()
 
 int CWinApp::ExitInstance()
 {
-    if (!m_skipSave) {
-        m_recent.WriteList();
-        if (m_previewPages != 0)
-            CSettingsStore::WriteProfileInt(kSettingsSection, kPreviewPages, m_previewPages);
-    }
     return m_exitCode;
+}
+
+void CWinApp::SetPreviewPages(int pages)
+{
+    if (pages == m_previewPages)
+        return;
+    m_previewPages = pages;
+    if (!m_skipSave)
+        CSettingsStore::WriteProfileInt(kSettingsSection, kPreviewPages, m_previewPages);
+}
+
+void CWinApp::SkipSaveSettings()
+{
+    m_skipSave = true;
+    m_recent.StopWriting();
 }
 
 void CWinApp::CloseAllDocuments()
@@ -153,6 +173,8 @@ void CWinApp::LoadStdProfileSettings(int mruCount)
 {
     m_recent = CRecentFileList(mruCount);
     m_recent.ReadList();
+    if (m_skipSave)
+        m_recent.StopWriting();
     m_previewPages = CSettingsStore::GetProfileInt(kSettingsSection, kPreviewPages, 0);
 }
 

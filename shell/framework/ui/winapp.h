@@ -10,6 +10,7 @@ class CSingleDocTemplate;
 class CFrameWnd;
 
 // The recent-file list: newest first, full paths, at most m_size entries.
+// Once read from the settings store, every change is written back at once.
 class CRecentFileList
 {
 public:
@@ -20,16 +21,21 @@ public:
     // Section "Recent File List", values "File1" to "File4".
     void ReadList();
     void WriteList() const;
+    // Changes stay in memory from now on.
+    void StopWriting() { m_kept = false; }
 
 private:
+    void Changed() const;
+
     int m_size;
     QStringList m_entries;
+    bool m_kept = false;
 };
 
 // The framework's application: one per run. The program's application derives
 // from it and supplies InitInstance. It handles New, Open, Print Setup, Exit
-// and the recent-file entries, and at exit writes the recent-file list and the
-// preview page count.
+// and the recent-file entries, and writes the recent-file list and the
+// preview page count the moment they change.
 class CWinApp : public CCmdTarget
 {
 public:
@@ -52,7 +58,9 @@ public:
     // count.
     void LoadStdProfileSettings(int mruCount = 4);
     CRecentFileList &RecentFiles() { return m_recent; }
-    int &PreviewPages() { return m_previewPages; }
+    // Pages side by side in the print preview: 0 (never chosen), 1 or 2.
+    int PreviewPages() const { return m_previewPages; }
+    void SetPreviewPages(int pages);
 
     // File > New and File > Open as the framework does them.
     void OnFileNew();
@@ -63,8 +71,8 @@ public:
     void OnOpenRecentFile(int index);
     void OnFilePrintSetup();
 
-    // The Unregister switch: nothing is written at exit.
-    void SkipSaveSettings() { m_skipSave = true; }
+    // The Unregister switch: nothing is written from now on.
+    void SkipSaveSettings();
     // The process exit code when the program ends; 0 unless set.
     void SetExitCode(int code) { m_exitCode = code; }
     // Gives up the document, its frame and view. Run does it after
