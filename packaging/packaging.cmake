@@ -29,14 +29,21 @@ function(orvendal_gzip source output)
         COMMENT "Compressing ${source}"
         VERBATIM)
 endfunction()
-orvendal_gzip(${ORVENDAL_PACKAGING_DIR}/orvendal.1 ${ORVENDAL_PACKAGING_OUT}/orvendal.1.gz)
+# The manual page and the metainfo name the version; they are made from their
+# templates. Made files live in ORVENDAL_PACKAGING_OUT, beside the launcher.
+configure_file(${ORVENDAL_PACKAGING_DIR}/orvendal.1.in ${ORVENDAL_PACKAGING_OUT}/orvendal.1 @ONLY)
+configure_file(${ORVENDAL_PACKAGING_DIR}/${ORVENDAL_APP_ID}.metainfo.xml.in
+               ${ORVENDAL_PACKAGING_OUT}/${ORVENDAL_APP_ID}.metainfo.xml @ONLY)
+configure_file(${ORVENDAL_PACKAGING_DIR}/${ORVENDAL_APP_ID}.desktop
+               ${ORVENDAL_PACKAGING_OUT}/${ORVENDAL_APP_ID}.desktop COPYONLY)
+orvendal_gzip(${ORVENDAL_PACKAGING_OUT}/orvendal.1 ${ORVENDAL_PACKAGING_OUT}/orvendal.1.gz)
 orvendal_gzip(${ORVENDAL_PACKAGING_DIR}/changelog ${ORVENDAL_PACKAGING_OUT}/changelog.Debian.gz)
 add_custom_target(orvendal_packaging_files ALL
     DEPENDS ${ORVENDAL_PACKAGING_OUT}/orvendal.1.gz ${ORVENDAL_PACKAGING_OUT}/changelog.Debian.gz)
 
-install(FILES ${ORVENDAL_PACKAGING_DIR}/${ORVENDAL_APP_ID}.desktop
+install(FILES ${ORVENDAL_PACKAGING_OUT}/${ORVENDAL_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${ORVENDAL_PACKAGING_DIR}/${ORVENDAL_APP_ID}.metainfo.xml
+install(FILES ${ORVENDAL_PACKAGING_OUT}/${ORVENDAL_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size ${ORVENDAL_ICON_SIZES})
     install(FILES ${ORVENDAL_PACKAGING_DIR}/icons/hicolor/${size}x${size}/apps/${ORVENDAL_APP_ID}.png

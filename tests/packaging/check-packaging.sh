@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Checks of the desktop files, the manual page, the install tree, the Debian
 # package and the binary's --help and --version. One case per run:
-#   check-packaging.sh CASE PACKAGING_DIR BUILD_DIR BINARY APP_ID VERSION
+#   check-packaging.sh CASE PACKAGING_DIR MADE_DIR BUILD_DIR BINARY APP_ID VERSION
+# PACKAGING_DIR is packaging/ in the sources; MADE_DIR holds the launcher,
+# metainfo and manual page as the build made them from their templates.
 # Exit 0 passes, 77 skips (a tool the case needs is not installed), else fails.
 set -uo pipefail
 
-case_name=$1 pkgdir=$2 build=$3 binary=$4 app_id=$5 version=$6
+case_name=$1 pkgdir=$2 made=$3 build=$4 binary=$5 app_id=$6 version=$7
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -18,8 +20,8 @@ expect_all() { # file what needles...
     for n in "$@"; do grep -qF -- "$n" "$file" || fail "$what lacks \"$n\""; done
 }
 
-desktop=$pkgdir/$app_id.desktop
-metainfo=$pkgdir/$app_id.metainfo.xml
+desktop=$made/$app_id.desktop
+metainfo=$made/$app_id.metainfo.xml
 
 check_desktop() {
     need desktop-file-validate desktop-file-utils
@@ -52,7 +54,7 @@ check_metainfo() {
 check_manpage() {
     need man man-db
     # The same rendering lintian does; any warning from groff fails.
-    MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l -Tutf8 "$pkgdir/orvendal.1" \
+    MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l -Tutf8 "$made/orvendal.1" \
         > "$work/page" 2> "$work/warnings"
     [ -s "$work/warnings" ] && { cat "$work/warnings"; fail "man reports warnings"; }
     # Rendered text: hyphens and quotes may come out as other characters, so
@@ -98,7 +100,7 @@ check_install() {
             || fail "$f holds a name or a time stamp"
         gzip -t "$root/$f" || fail "$f is no valid gzip file"
     done
-    cmp -s <(gzip -dc "$root/share/man/man1/orvendal.1.gz") "$pkgdir/orvendal.1" \
+    cmp -s <(gzip -dc "$root/share/man/man1/orvendal.1.gz") "$made/orvendal.1" \
         || fail "the installed manual page is not the source page"
 }
 
