@@ -173,8 +173,10 @@ void COrvendalView::OnInitialUpdate()
     SetScrollSizesFromGrid();
     updateGeometry();
     CScrollView::OnInitialUpdate();
-    // The grid may have shrunk under a pointer that has not moved.
-    RefreshPointerPane();
+    // Told even when unchanged: the pane shows its sizing text until then.
+    // The grid may also have shrunk under a pointer that has not moved.
+    m_pointerPane = PointerPaneNow();
+    ShowPointerPane();
 }
 
 QSize COrvendalView::sizeHint() const
@@ -422,20 +424,29 @@ void COrvendalView::TrackPointer(std::optional<QPoint> point)
 
 void COrvendalView::RefreshPointerPane()
 {
-    CPointerPane pane;
-    const COrvendalDoc *doc = GetDocument();
-    int column = 0;
-    int row = 0;
-    if (m_selecting && doc && doc->HasSelection()) {
-        pane = CPointerPane::Band(doc->m_selX1, doc->m_selY1, doc->m_selX2, doc->m_selY2);
-    } else if (m_pointer && viewport()->rect().contains(*m_pointer) && CellFromPoint(*m_pointer, column, row)) {
-        // A captured drag reports places outside the viewport too; the
-        // pointer is over the grid only where the grid is shown.
-        pane = CPointerPane::Cell(column, row);
-    }
+    const CPointerPane pane = PointerPaneNow();
     if (pane == m_pointerPane)
         return;
     m_pointerPane = pane;
+    ShowPointerPane();
+}
+
+CPointerPane COrvendalView::PointerPaneNow() const
+{
+    const COrvendalDoc *doc = GetDocument();
+    if (m_selecting && doc && doc->HasSelection())
+        return CPointerPane::Band(doc->m_selX1, doc->m_selY1, doc->m_selX2, doc->m_selY2);
+    // A captured drag reports places outside the viewport too; the pointer is
+    // over the grid only where the grid is shown.
+    int column = 0;
+    int row = 0;
+    if (m_pointer && viewport()->rect().contains(*m_pointer) && CellFromPoint(*m_pointer, column, row))
+        return CPointerPane::Cell(column, row);
+    return CPointerPane();
+}
+
+void COrvendalView::ShowPointerPane()
+{
     if (auto *frame = qobject_cast<CFrameWnd *>(window()))
         frame->UpdatePane(ID_INDICATOR_CELL);
 }

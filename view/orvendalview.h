@@ -87,6 +87,8 @@ private:
     // pane is told at once when what it shows changes.
     void TrackPointer(std::optional<QPoint> point);
     void RefreshPointerPane();
+    CPointerPane PointerPaneNow() const;
+    void ShowPointerPane();
 
     QFont m_font;
     // The cell last handed to update() and not painted since: a stroke that
