@@ -167,10 +167,10 @@ void FuzzCheckDocument(const COrvendalDoc &doc, int width, int height)
     FUZZ_CHECK(doc.m_undoCurrent >= 0 && doc.m_undoCurrent < COrvendalDoc::kUndoSlots);
     FUZZ_CHECK(doc.m_undoNewest >= 0 && doc.m_undoNewest < COrvendalDoc::kUndoSlots);
     // The steps to undo and those to redo share the ring without overlapping.
-    const int slots = COrvendalDoc::kUndoSlots;
-    FUZZ_CHECK((doc.m_undoCurrent - doc.m_undoOldest + slots) % slots
-                   + (doc.m_undoNewest - doc.m_undoCurrent + slots) % slots
-               < slots);
+    const int ring = COrvendalDoc::kUndoSlots;
+    FUZZ_CHECK((doc.m_undoCurrent - doc.m_undoOldest + ring) % ring
+                   + (doc.m_undoNewest - doc.m_undoCurrent + ring) % ring
+               < ring);
     if (doc.m_selX1 != -1) {
         FUZZ_CHECK(doc.m_selX1 >= 0 && doc.m_selX1 < width);
         FUZZ_CHECK(doc.m_selX2 >= 0 && doc.m_selX2 < width);
