@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 using namespace ids;
 
@@ -56,6 +57,8 @@ void COrvendalDoc::RegisterCommands()
 {
     HandleCommand(ID_EDIT_UNDO, [this] { OnEditUndo(); });
     HandleUpdate(ID_EDIT_UNDO, [this](CCmdUI &ui) { ui.Enable(CanUndo()); });
+    HandleCommand(ID_EDIT_REDO, [this] { OnEditRedo(); });
+    HandleUpdate(ID_EDIT_REDO, [this](CCmdUI &ui) { ui.Enable(CanRedo()); });
     HandleCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
     HandleCommand(ID_EDIT_CUT, [this] { OnEditCut(); });
     HandleUpdate(ID_EDIT_CUT, [this](CCmdUI &ui) { ui.Enable(HasSelection()); });
@@ -107,7 +110,7 @@ void COrvendalDoc::FreeRows()
 
 bool COrvendalDoc::AllocUndo()
 {
-    m_undoOldest = m_undoCurrent = 0;
+    ResetUndo();
     for (int i = 0; i < kUndoSlots; ++i) {
         if (!AllocRows(m_undo[i])) {
             FreeUndo();
@@ -233,28 +236,54 @@ bool COrvendalDoc::OnSaveDocument(const QString &path)
 
 // ---- Undo ring ---------------------------------------------------------------
 
+// The slots from m_undoOldest + 1 to m_undoCurrent hold the grids before
+// each step, oldest first; those after it, up to m_undoNewest, the grids that
+// Undo replaced. Together they are at most 15 steps.
 void COrvendalDoc::PushUndo()
 {
     m_undoCurrent = (m_undoCurrent + 1) % kUndoSlots;
     if (m_undoCurrent == m_undoOldest)
         m_undoOldest = (m_undoOldest + 1) % kUndoSlots;
+    // A new step leads away from what Undo took back: it cannot come back.
+    m_undoNewest = m_undoCurrent;
     CopyGrid(m_rows, m_undo[m_undoCurrent]);
 }
 
 void COrvendalDoc::ResetUndo()
 {
-    m_undoOldest = m_undoCurrent = 0;
+    m_undoOldest = m_undoCurrent = m_undoNewest = 0;
 }
 
 void COrvendalDoc::OnEditUndo()
 {
     if (!CanUndo())
         return;
-    CopyGrid(m_undo[m_undoCurrent], m_rows);
+    // The grid the snapshot replaces stays in its slot, for Redo.
+    ExchangeWithSnapshot(m_undoCurrent);
     m_undoCurrent = m_undoCurrent == 0 ? kUndoSlots - 1 : m_undoCurrent - 1;
     // The cells now differ from what was last saved or opened.
     SetModifiedFlag(true);
     UpdateAllViews(nullptr);
+}
+
+void COrvendalDoc::OnEditRedo()
+{
+    if (!CanRedo())
+        return;
+    m_undoCurrent = (m_undoCurrent + 1) % kUndoSlots;
+    // The slot takes back the grid from before the step, for the next Undo.
+    ExchangeWithSnapshot(m_undoCurrent);
+    SetModifiedFlag(true);
+    UpdateAllViews(nullptr);
+}
+
+// Snapshots have the grid's shape, so exchanging the two copies no cell. A
+// ring whose allocation failed has nothing to give.
+void COrvendalDoc::ExchangeWithSnapshot(int slot)
+{
+    CGridRows &snapshot = m_undo[slot];
+    if (m_rows && snapshot)
+        std::swap(m_rows, snapshot);
 }
 
 // ---- Placement and region text -----------------------------------------------

@@ -19,8 +19,8 @@ struct CGridRows
     explicit operator bool() const { return bytes != nullptr; }
 };
 
-// The drawing: a grid of one-byte cells, its 16 undo snapshots and the
-// selection. It owns the new, open and save hooks and the Edit and Insert
+// The drawing: a grid of one-byte cells, its 16 undo snapshots (which hold
+// the steps to redo as well) and the selection. It owns the new, open and save hooks and the Edit and Insert
 // commands. It shows no dialog itself: it asks its host, and reports failures
 // through the message box seam.
 class COrvendalDoc : public CDocument
@@ -37,11 +37,15 @@ public:
     bool OnOpenDocument(const QString &path) override;
     bool OnSaveDocument(const QString &path) override;
 
-    // Undo ring.
+    // Undo ring. A push records a new step and gives up the steps to redo;
+    // Undo and Redo exchange the grid with the snapshot they restore, so the
+    // ring holds both directions in the memory allocated with the grid.
     void PushUndo();
     void ResetUndo();
     void OnEditUndo();
+    void OnEditRedo();
     bool CanUndo() const { return m_undoCurrent != m_undoOldest; }
+    bool CanRedo() const { return m_undoCurrent != m_undoNewest; }
 
     // Writes a zero-terminated text from the selection's anchor.
     void PlaceText(const char *text);
@@ -72,6 +76,9 @@ public:
     // Fields, in this order.
     int m_undoOldest = 0;
     int m_undoCurrent = 0;
+    // The newest snapshot held: from m_undoCurrent + 1 up to it, the grids
+    // that Undo replaced, which Redo brings back in turn.
+    int m_undoNewest = 0;
     CGridRows m_undo[kUndoSlots];
     int m_firstNew = 1;
     int m_selX1 = -1;
@@ -86,6 +93,7 @@ private:
     static bool AllocGrid(CGridRows &target, int width, int height);
     bool ReplaceGrids(int width, int height);
     void CopyGrid(const CGridRows &from, CGridRows &to) const;
+    void ExchangeWithSnapshot(int slot);
     void RegisterCommands();
 
     CDocHost *m_host;

@@ -40,5 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(FuzzCells(doc) == before);
     FUZZ_CHECK(doc.m_selX1 == -1);
     FUZZ_CHECK(!doc.CanUndo());
+
+    // Redo puts the placed text back, and Undo can take it away again.
+    doc.OnEditRedo();
+    FuzzCheckDocument(doc, width, height);
+    FUZZ_CHECK(FuzzCells(doc) == expected);
+    FUZZ_CHECK(!doc.CanRedo() && doc.CanUndo());
     return 0;
 }

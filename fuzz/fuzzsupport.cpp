@@ -165,6 +165,12 @@ void FuzzCheckDocument(const COrvendalDoc &doc, int width, int height)
         CheckRows(snapshot, width, height, false);
     FUZZ_CHECK(doc.m_undoOldest >= 0 && doc.m_undoOldest < COrvendalDoc::kUndoSlots);
     FUZZ_CHECK(doc.m_undoCurrent >= 0 && doc.m_undoCurrent < COrvendalDoc::kUndoSlots);
+    FUZZ_CHECK(doc.m_undoNewest >= 0 && doc.m_undoNewest < COrvendalDoc::kUndoSlots);
+    // The steps to undo and those to redo share the ring without overlapping.
+    const int ring = COrvendalDoc::kUndoSlots;
+    FUZZ_CHECK((doc.m_undoCurrent - doc.m_undoOldest + ring) % ring
+                   + (doc.m_undoNewest - doc.m_undoCurrent + ring) % ring
+               < ring);
     if (doc.m_selX1 != -1) {
         FUZZ_CHECK(doc.m_selX1 >= 0 && doc.m_selX1 < width);
         FUZZ_CHECK(doc.m_selX2 >= 0 && doc.m_selX2 < width);

@@ -3,6 +3,7 @@
 #include "document/orvendaldoc.h"
 #include "shell/commands/commandids.h"
 #include "shell/framework/cmdui.h"
+#include "shell/framework/ui/framewnd.h"
 #include "shell/framework/ui/printjob.h"
 #include "shell/framework/ui/printpreview.h"
 #include "view/cells/cellgeometry.h"
@@ -69,6 +70,7 @@ COrvendalView::COrvendalView(QWidget *parent) : CScrollView(parent)
     // first initial update.
     MeasureFont();
     RegisterCommands();
+    viewport()->setMouseTracking(true);
 }
 
 COrvendalView::~COrvendalView() = default;
@@ -88,6 +90,10 @@ void COrvendalView::RegisterCommands()
     HandleCommand(ID_TOOL_CUSTOM, [this] { OnToolCustom(); });
     HandleUpdate(ID_INDICATOR_TOOL, [this](CCmdUI &ui) {
         ui.SetText(ToolPaneText(m_tool));
+        ui.Enable();
+    });
+    HandleUpdate(ID_INDICATOR_CELL, [this](CCmdUI &ui) {
+        ui.SetText(m_pointerPane.Text());
         ui.Enable();
     });
     // The framework's print job and preview, which call OnDraw for each page.
@@ -167,6 +173,10 @@ void COrvendalView::OnInitialUpdate()
     SetScrollSizesFromGrid();
     updateGeometry();
     CScrollView::OnInitialUpdate();
+    // Told even when unchanged: the pane shows its sizing text until then.
+    // The grid may also have shrunk under a pointer that has not moved.
+    m_pointerPane = PointerPaneNow();
+    ShowPointerPane();
 }
 
 QSize COrvendalView::sizeHint() const
@@ -313,6 +323,7 @@ void COrvendalView::ExtendSelection(int column, int row)
     const QRegion changed = (QRegion(before) | QRegion(after)).translated(-GetScrollPosition());
     if (!changed.isEmpty())
         viewport()->repaint(changed);
+    RefreshPointerPane();
 }
 
 // ---- Pointer -----------------------------------------------------------------
@@ -381,4 +392,61 @@ void COrvendalView::scrollContentsBy(int dx, int dy)
     // which now shows another cell there.
     m_pendingCell = QRect();
     CScrollView::scrollContentsBy(dx, dy);
+    // Another cell now lies under a pointer that stayed where it was.
+    RefreshPointerPane();
+}
+
+// ---- Pointer pane ------------------------------------------------------------
+
+bool COrvendalView::viewportEvent(QEvent *event)
+{
+    const bool handled = CScrollView::viewportEvent(event);
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        TrackPointer(PixelOf(static_cast<QMouseEvent *>(event)));
+        break;
+    case QEvent::Leave:
+        TrackPointer(std::nullopt);
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void COrvendalView::TrackPointer(std::optional<QPoint> point)
+{
+    m_pointer = point;
+    RefreshPointerPane();
+}
+
+void COrvendalView::RefreshPointerPane()
+{
+    const CPointerPane pane = PointerPaneNow();
+    if (pane == m_pointerPane)
+        return;
+    m_pointerPane = pane;
+    ShowPointerPane();
+}
+
+CPointerPane COrvendalView::PointerPaneNow() const
+{
+    const COrvendalDoc *doc = GetDocument();
+    if (m_selecting && doc && doc->HasSelection())
+        return CPointerPane::Band(doc->m_selX1, doc->m_selY1, doc->m_selX2, doc->m_selY2);
+    // A captured drag reports places outside the viewport too; the pointer is
+    // over the grid only where the grid is shown.
+    int column = 0;
+    int row = 0;
+    if (m_pointer && viewport()->rect().contains(*m_pointer) && CellFromPoint(*m_pointer, column, row))
+        return CPointerPane::Cell(column, row);
+    return CPointerPane();
+}
+
+void COrvendalView::ShowPointerPane()
+{
+    if (auto *frame = qobject_cast<CFrameWnd *>(window()))
+        frame->UpdatePane(ID_INDICATOR_CELL);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "shell/framework/ui/scrollview.h"
+#include "view/cells/pointerpane.h"
 #include "view/paint/gridpainter.h"
 #include "view/strokes/strokerules.h"
 
 #include <QFont>
 #include <QRect>
+#include <optional>
 
 class COrvendalDoc;
 class QMouseEvent;
@@ -51,6 +53,9 @@ public:
     // Tools > Custom: the Select New Tool dialog.
     void OnToolCustom();
 
+    // What the pointer pane shows now.
+    CPointerPane PointerPane() const { return m_pointerPane; }
+
     // The whole grid with its frame and the scroll bars, so that a new main
     // window shows all of it, bounded to three quarters of the screen.
     QSize sizeHint() const override;
@@ -64,6 +69,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // Follows the pointer over the viewport for the pointer pane, after the
+    // mouse handlers have had the event.
+    bool viewportEvent(QEvent *event) override;
 
 private:
     class CDocGrid;
@@ -75,10 +83,18 @@ private:
     bool InGrid(int column, int row) const;
     void EndLostGesture();
     QSize CellSize() const { return QSize(m_charWidth, m_lineHeight); }
+    // The pointer's last place in the viewport, none once it has left; the
+    // pane is told at once when what it shows changes.
+    void TrackPointer(std::optional<QPoint> point);
+    void RefreshPointerPane();
+    CPointerPane PointerPaneNow() const;
+    void ShowPointerPane();
 
     QFont m_font;
     // The cell last handed to update() and not painted since: a stroke that
     // stays in one cell asks for its repaint once, not at every move.
     QRect m_pendingCell;
     CGridPainter m_painter;
+    std::optional<QPoint> m_pointer;
+    CPointerPane m_pointerPane;
 };

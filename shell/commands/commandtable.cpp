@@ -27,6 +27,7 @@ const std::vector<CommandEntry> &CommandTable()
         {CMD(ID_FILE_MRU_FILE4), "Open this document", Check::No},
         {CMD(ID_APP_EXIT), "Quit the application; prompts to save documents\nExit", Check::No},
         {CMD(ID_EDIT_UNDO), "Undo the last action\nUndo", Check::No},
+        {CMD(ID_EDIT_REDO), "Redo the last action undone\nRedo", Check::No},
         {CMD(ID_EDIT_CUT), "Cut the selection and put it on the Clipboard\nCut", Check::No},
         {CMD(ID_EDIT_COPY), "Copy the selection and put it on the Clipboard\nCopy", Check::No},
         {CMD(ID_EDIT_PASTE), "Insert Clipboard contents\nPaste", Check::No},
@@ -78,6 +79,7 @@ const std::vector<MenuEntry> &MenuTable()
         }},
         {"&Edit", {
             {ID_EDIT_UNDO, "&Undo"},
+            {ID_EDIT_REDO, "&Redo"},
             {0, ""},
             {ID_EDIT_CUT, "Cu&t"},
             {ID_EDIT_COPY, "&Copy"},
@@ -125,6 +127,8 @@ const std::vector<AcceleratorEntry> &AcceleratorTable()
         {Qt::CTRL | Qt::Key_X, ID_EDIT_CUT, KeyShown::InMenu},
         {Qt::CTRL | Qt::Key_C, ID_EDIT_COPY, KeyShown::InMenu},
         {Qt::CTRL | Qt::Key_V, ID_EDIT_PASTE, KeyShown::InMenu},
+        {Qt::CTRL | Qt::Key_Y, ID_EDIT_REDO, KeyShown::InMenu},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, ID_EDIT_REDO, KeyShown::InMenu},
         {Qt::ALT | Qt::Key_Backspace, ID_EDIT_UNDO, KeyShown::InMenu},
         {Qt::SHIFT | Qt::Key_Delete, ID_EDIT_CUT, KeyShown::InMenu},
         {Qt::CTRL | Qt::Key_Insert, ID_EDIT_COPY, KeyShown::InMenu},
@@ -147,6 +151,7 @@ const std::vector<ToolbarEntry> &ToolbarTable()
         {ID_EDIT_CUT, "cut"},
         {ID_EDIT_COPY, "copy"},
         {ID_EDIT_PASTE, "paste"},
+        {ID_EDIT_REDO, "redo"},
         {0, nullptr},
         {ID_VIEW_GRID, "grid"},
         {0, nullptr},
@@ -172,6 +177,8 @@ const std::vector<PaneEntry> &PaneTable()
 {
     static const std::vector<PaneEntry> table = {
         {ID_SEPARATOR, ""},
+        // Sized to the widest cell of the largest grid.
+        {ID_INDICATOR_CELL, "255, 255"},
         {ID_INDICATOR_TOOL, "Tool=*"},
         {ID_INDICATOR_CAPS, "CAP"},
         {ID_INDICATOR_NUM, "NUM"},

@@ -33,6 +33,7 @@ const IconImages kImages[] = {
     {"paste", &iconimages::paste_image, &iconimages::paste_2x_image},
     {"plus", &iconimages::plus_image, &iconimages::plus_2x_image},
     {"print", &iconimages::print_image, &iconimages::print_2x_image},
+    {"redo", &iconimages::redo_image, &iconimages::redo_2x_image},
     {"save", &iconimages::save_image, &iconimages::save_2x_image},
     {"star", &iconimages::star_image, &iconimages::star_2x_image},
     {"text", &iconimages::text_image, &iconimages::text_2x_image},

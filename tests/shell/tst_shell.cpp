@@ -172,7 +172,7 @@ void tst_Shell::menuTree()
     const QStringList expected = {
         "&File", "  &New\tCtrl+N", "  &Open...\tCtrl+O", "  &Save\tCtrl+S", "  Save &As...", "  -",
         "  &Print...\tCtrl+P", "  Print Pre&view", "  P&rint Setup...", "  -", "  Recent File", "  -", "  E&xit",
-        "&Edit", "  &Undo\tCtrl+Z", "  -", "  Cu&t\tCtrl+X", "  &Copy\tCtrl+C", "  &Paste\tCtrl+V",
+        "&Edit", "  &Undo\tCtrl+Z", "  &Redo\tCtrl+Y", "  -", "  Cu&t\tCtrl+X", "  &Copy\tCtrl+C", "  &Paste\tCtrl+V",
         "&Insert", "  &Library", "  &Text",
         "&Tools", "  &Star (*)", "  &Plus (+)", "  &Vertical (|)", "  &Horizontal (-)", "  &Blank", "  &Custom",
         "  &Auto Mode", "  -", "  P&rotect +", "  Auto &Join",
@@ -243,6 +243,8 @@ void tst_Shell::keysIssueTheirCommand_data()
     QTest::newRow("Ctrl+P") << (Qt::CTRL | Qt::Key_P) << ID_FILE_PRINT;
     QTest::newRow("Ctrl+Z") << (Qt::CTRL | Qt::Key_Z) << ID_EDIT_UNDO;
     QTest::newRow("Alt+Backspace") << (Qt::ALT | Qt::Key_Backspace) << ID_EDIT_UNDO;
+    QTest::newRow("Ctrl+Y") << (Qt::CTRL | Qt::Key_Y) << ID_EDIT_REDO;
+    QTest::newRow("Ctrl+Shift+Z") << (Qt::CTRL | Qt::SHIFT | Qt::Key_Z) << ID_EDIT_REDO;
     QTest::newRow("Ctrl+X") << (Qt::CTRL | Qt::Key_X) << ID_EDIT_CUT;
     QTest::newRow("Shift+Delete") << (Qt::SHIFT | Qt::Key_Delete) << ID_EDIT_CUT;
     QTest::newRow("Ctrl+C") << (Qt::CTRL | Qt::Key_C) << ID_EDIT_COPY;
@@ -297,7 +299,7 @@ void tst_Shell::toolbarOrder()
     CMainFrame frame;
     QVERIFY(frame.OnCreate());
     const QList<int> expected = {
-        ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
+        ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_REDO, 0,
         ID_VIEW_GRID, 0, ID_FILE_PRINT, 0, ID_INSERT_TEXT, ID_INSERT_LIBRARY, 0,
         ID_TOOL_STAR, ID_TOOL_PLUS, ID_TOOL_VERTICAL, ID_TOOL_HORIZONTAL, ID_TOOL_BLANK, ID_TOOL_CUSTOM,
         ID_TOOL_AUTO, 0, ID_APP_ABOUT,
@@ -345,6 +347,7 @@ void tst_Shell::promptAndTooltip_data()
     QTest::addColumn<QString>("tooltip");
     QTest::newRow("star, own command: no tooltip") << ID_TOOL_STAR << "Select Star Tool" << "";
     QTest::newRow("new") << ID_FILE_NEW << "Create a new document" << "New";
+    QTest::newRow("redo") << ID_EDIT_REDO << "Redo the last action undone" << "Redo";
     QTest::newRow("insert text") << ID_INSERT_TEXT << "Insert a Text String" << "";
     QTest::newRow("about") << ID_APP_ABOUT << "Display program information, version number and copyright"
                            << "About";

@@ -172,6 +172,12 @@ void CFrameWnd::UpdatePane(int id, QLabel *pane)
         pane->setText(shown);
 }
 
+void CFrameWnd::UpdatePane(int id)
+{
+    if (QLabel *pane = m_panes.value(id))
+        UpdatePane(id, pane);
+}
+
 void CFrameWnd::UpdateAll()
 {
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {

@@ -60,6 +60,9 @@ public:
     bool InPreviewMode() const { return m_previewMode; }
     // Runs the update handlers of every bound action and pane now.
     void UpdateAll();
+    // Runs the update handler of one bound pane now: for a pane that follows
+    // the pointer and should not wait for the idle pass.
+    void UpdatePane(int id);
 
     // "<title> - orvendal".
     void OnUpdateFrameTitle();

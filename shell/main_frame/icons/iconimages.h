@@ -821,6 +821,57 @@ inline constexpr CPixelArt print_2x_image = {32, 30, print_2x_image_palette,
     "aaaaaabbbbbbbbbbbbbbbbbbbbaaaaaa"
     "aaaaaabbbbbbbbbbbbbbbbbbbbaaaaaa"};
 
+inline constexpr unsigned int redo_image_palette[] = {0x00000000, 0xff000080};
+inline constexpr CPixelArt redo_image = {16, 15, redo_image_palette,
+    "aaaaaaaaaaaaaaaa"
+    "aaaaaaaaaaaaaaaa"
+    "aaaabbbbbbaaaaaa"
+    "aaabbbbbbbbaaaaa"
+    "aabbbaaaabbbaaaa"
+    "abbbaaaaaabbbaaa"
+    "abbaaaaaaaabbaaa"
+    "abbaaaaabbbbbbbb"
+    "abbaaaaaabbbbbba"
+    "abbaaaaaaabbbbaa"
+    "abbaaaaaaaabbaaa"
+    "abbaaaaaaaaaaaaa"
+    "abbaaaaaaaaaaaaa"
+    "aaaaaaaaaaaaaaaa"
+    "aaaaaaaaaaaaaaaa"};
+
+inline constexpr unsigned int redo_2x_image_palette[] = {0x00000000, 0xff000080};
+inline constexpr CPixelArt redo_2x_image = {32, 30, redo_2x_image_palette,
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aaaaaaaabbbbbbbbbbbbaaaaaaaaaaaa"
+    "aaaaaaaabbbbbbbbbbbbaaaaaaaaaaaa"
+    "aaaaaabbbbbbbbbbbbbbbbaaaaaaaaaa"
+    "aaaaaabbbbbbbbbbbbbbbbaaaaaaaaaa"
+    "aaaabbbbbbaaaaaaaabbbbbbaaaaaaaa"
+    "aaaabbbbbbaaaaaaaabbbbbbaaaaaaaa"
+    "aabbbbbbaaaaaaaaaaaabbbbbbaaaaaa"
+    "aabbbbbbaaaaaaaaaaaabbbbbbaaaaaa"
+    "aabbbbaaaaaaaaaaaaaaaabbbbaaaaaa"
+    "aabbbbaaaaaaaaaaaaaaaabbbbaaaaaa"
+    "aabbbbaaaaaaaaaabbbbbbbbbbbbbbbb"
+    "aabbbbaaaaaaaaaabbbbbbbbbbbbbbbb"
+    "aabbbbaaaaaaaaaaaabbbbbbbbbbbbaa"
+    "aabbbbaaaaaaaaaaaabbbbbbbbbbbbaa"
+    "aabbbbaaaaaaaaaaaaaabbbbbbbbaaaa"
+    "aabbbbaaaaaaaaaaaaaabbbbbbbbaaaa"
+    "aabbbbaaaaaaaaaaaaaaaabbbbaaaaaa"
+    "aabbbbaaaaaaaaaaaaaaaabbbbaaaaaa"
+    "aabbbbaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aabbbbaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aabbbbaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aabbbbaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"};
+
 inline constexpr unsigned int save_image_palette[] = {0x00000000, 0xff000000, 0xff000080, 0xff808000, 0xffc0c0c0, 0xffffffff};
 inline constexpr CPixelArt save_image = {16, 15, save_image_palette,
     "aaaaaaaaaaaaaaaa"
