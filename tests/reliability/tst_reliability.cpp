@@ -620,20 +620,22 @@ void tst_Reliability::hostileFileOpens_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("row0");
+    QTest::addColumn<int>("width");
 
-    QTest::newRow("1 GiB sparse") << "sparse" << "";
-    QTest::newRow("a line, then 1 GiB sparse") << "sparse-after-line" << "top";
-    QTest::newRow("10 MB in one line, no line end") << "long-line" << QString(40, QLatin1Char('x'));
-    QTest::newRow("NUL bytes only") << "nul" << "";
-    QTest::newRow("binary") << "binary" << QString();
+    QTest::newRow("1 GiB sparse") << "sparse" << "" << 40;
+    QTest::newRow("a line, then 1 GiB sparse") << "sparse-after-line" << "top" << 40;
+    QTest::newRow("10 MB in one line, no line end") << "long-line" << QString(256, QLatin1Char('x')) << 256;
+    QTest::newRow("NUL bytes only") << "nul" << "" << 40;
+    QTest::newRow("binary") << "binary" << QString() << 0;
 }
 
-// Any regular file opens: the grid keeps its shape and holds no zero, and
-// memory does not grow with the file.
+// Any regular file opens: the grid grows no further than the largest one and
+// holds no zero, anything cut is said, and memory does not grow with the file.
 void tst_Reliability::hostileFileOpens()
 {
     QFETCH(QString, kind);
     QFETCH(QString, row0);
+    QFETCH(int, width);
 
     const QString path = m_dir + QStringLiteral("/hostile");
     QByteArray bytes;
@@ -655,24 +657,31 @@ void tst_Reliability::hostileFileOpens()
     const qint64 before = StatusKiB(QCoreApplication::applicationPid(), "VmRSS");
     QVERIFY(doc->OnOpenDocument(path));
     const qint64 peak = StatusKiB(QCoreApplication::applicationPid(), "VmHWM");
-    QVERIFY(log.texts.isEmpty());
     QVERIFY2(peak - before < 4 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(peak - before)));
 
+    QVERIFY(doc->m_width <= 256 && doc->m_height <= 256);
     for (int r = 0; r < doc->m_height; ++r) {
-        QVERIFY(std::memchr(doc->m_rows[r], 0, 40) == nullptr);
-        QCOMPARE(doc->m_rows[r][40], '\0');
+        QVERIFY(std::memchr(doc->m_rows[r], 0, static_cast<size_t>(doc->m_width)) == nullptr);
+        QCOMPARE(doc->m_rows[r][doc->m_width], '\0');
     }
     if (kind == QLatin1String("binary")) {
         // Read from the disk in pieces, it is what the same bytes give at once.
-        Host other;
-        auto whole = MakeDoc(other, 40, 6);
-        textfile::ReadGridText(bytes, whole->m_rows, 40, 6);
-        QCOMPARE(Cells(*doc), Cells(*whole));
-    } else {
-        QCOMPARE(QByteArray(doc->m_rows[0], 40), row0.toLatin1().leftJustified(40, ' '));
-        for (int r = 1; r < doc->m_height; ++r)
-            QCOMPARE(QByteArray(doc->m_rows[r], 40), QByteArray(40, ' '));
+        CGridRows whole;
+        QVERIFY(doc->AllocRows(whole));
+        textfile::ReadGridText(bytes, whole, doc->m_width, doc->m_height);
+        QByteArray wholeCells;
+        for (int r = 0; r < doc->m_height; ++r)
+            wholeCells.append(whole[r], doc->m_width + 1);
+        QCOMPARE(Cells(*doc), wholeCells);
+        return;
     }
+    const QStringList cut{QStringLiteral("hostile is larger than the largest drawing (256 x 256 characters). The part "
+                                         "beyond it is not shown, and saving would remove it.")};
+    QCOMPARE(log.texts, width > 40 ? cut : QStringList());
+    QCOMPARE(QSize(doc->m_width, doc->m_height), QSize(width, 6));
+    QCOMPARE(QByteArray(doc->m_rows[0], width), row0.toLatin1().leftJustified(width, ' '));
+    for (int r = 1; r < doc->m_height; ++r)
+        QCOMPARE(QByteArray(doc->m_rows[r], width), QByteArray(width, ' '));
 }
 
 void tst_Reliability::hostileLibrary_data()
