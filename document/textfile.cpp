@@ -1,8 +1,10 @@
 #include "document/textfile.h"
 
+#include "document/inplacesink.h"
+#include "document/replacesink.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -20,47 +22,6 @@ namespace {
 // Big enough to read quickly, small enough that memory never grows with the
 // file.
 constexpr qint64 kChunk = 64 * 1024;
-
-// A QSaveFile opened unbuffered: with a buffer, a full disk shows up neither
-// in write() nor in commit() with Qt 6.4, and the old file is replaced by a
-// short one. Unbuffered, the failing write returns -1 at once.
-class CSaveFileSink : public CFileSink
-{
-public:
-    explicit CSaveFileSink(const QString &path) : m_path(path), m_file(path) {}
-
-    bool Open() override
-    {
-        // QSaveFile refuses a directory itself, but would rename its temporary
-        // file over a device or a FIFO; those are not drawings to replace.
-        const QFileInfo target(m_path);
-        if (target.exists() && !target.isFile())
-            return false;
-#ifdef Q_OS_UNIX
-        // The temporary file is nameless until commit, so a name too long for
-        // the folder would only fail there, and as a close error.
-        const long nameMax = ::pathconf(QFile::encodeName(target.absolutePath()).constData(), _PC_NAME_MAX);
-        if (QFile::encodeName(target.fileName()).size() > (nameMax > 0 ? nameMax : 255))
-            return false;
-#endif
-        return m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    }
-    bool WriteAll(const QByteArray &bytes) override
-    {
-        const qint64 written = m_file.write(bytes);
-        return written == bytes.size() && m_file.error() == QFileDevice::NoError;
-    }
-    bool Commit() override { return m_file.commit(); }
-    void Cancel() override
-    {
-        m_file.cancelWriting();
-        m_file.commit(); // discards the temporary file
-    }
-
-private:
-    QString m_path;
-    QSaveFile m_file;
-};
 
 template <typename Reader>
 ReadResult ReadChunks(QIODevice &device, Reader &reader)
@@ -113,8 +74,18 @@ SaveResult SaveThrough(CFileSink &sink, const QByteArray &bytes)
 
 SaveResult SaveFile(const QString &path, const QByteArray &bytes)
 {
-    CSaveFileSink sink(path);
-    return SaveThrough(sink, bytes);
+    // A rename would leave the file's other hard links with the old text.
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+        CInPlaceSink inPlace(path);
+        return SaveThrough(inPlace, bytes);
+    }
+    CReplaceSink replace(path);
+    const SaveResult result = SaveThrough(replace, bytes);
+    if (result != SaveResult::OpenFailed || !replace.TemporaryRefused())
+        return result;
+    CInPlaceSink inPlace(path);
+    return SaveThrough(inPlace, bytes);
 }
 
 // ---- Reading a drawing -----------------------------------------------------

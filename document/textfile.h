@@ -28,8 +28,9 @@ QByteArray GridFileText(const CGridRows &rows, int width, int height);
 
 enum class SaveResult { Ok, OpenFailed, WriteFailed, CommitFailed };
 
-// Where a save goes. The real one is a QSaveFile (a temporary file renamed
-// over the old one at commit); tests put in one that fails on cue.
+// Where a save goes. The real ones replace the file through a temporary file
+// and a rename (CReplaceSink) or rewrite it in place from a backup
+// (CInPlaceSink); tests put in one that fails on cue.
 class CFileSink
 {
 public:
@@ -46,7 +47,10 @@ public:
 SaveResult SaveThrough(CFileSink &sink, const QByteArray &bytes);
 // Replaces the file at path with bytes, or leaves it untouched on failure.
 // A path naming something that is not a regular file (a directory, a device,
-// a FIFO) is refused at opening.
+// a FIFO) is refused at opening. The file stays what it was: owner, group,
+// mode, extended attributes and hard links are kept; a file with more than
+// one link, or in a folder where no temporary file can be made, is rewritten
+// in place.
 SaveResult SaveFile(const QString &path, const QByteArray &bytes);
 
 // ---- Reading ---------------------------------------------------------------

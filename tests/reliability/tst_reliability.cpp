@@ -9,6 +9,7 @@
 // goes on working. Mounting needs root; those rows skip where it is refused.
 
 #include "document/dochost.h"
+#include "document/inplacesink.h"
 #include "document/orvendaldoc.h"
 #include "document/textfile.h"
 #include "shell/commands/commandids.h"
@@ -226,11 +227,16 @@ qint64 CpuTicks(qint64 pid)
 }
 
 enum class SaveFault { FullDisk, ReadOnlyMount, DevFull, Directory, NameTooLong, FileSizeLimit };
+// How the save goes about it: a temporary file renamed over the old one, or
+// in place from a backup, for a file with a second hard link or in a folder
+// with no room for another file.
+enum class SaveWay { Replace, InPlaceLinked, InPlaceNoRoom };
 enum class Underneath { Removed, ReplacedByFile, ReplacedByDirectory, ReplacedByFifo };
 
 } // namespace
 
 Q_DECLARE_METATYPE(SaveFault)
+Q_DECLARE_METATYPE(SaveWay)
 Q_DECLARE_METATYPE(Underneath)
 
 class tst_Reliability : public QObject
@@ -293,27 +299,52 @@ void tst_Reliability::saveFails_data()
 {
     QTest::addColumn<SaveFault>("fault");
     QTest::addColumn<qint64>("limit");
+    QTest::addColumn<SaveWay>("way");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("full file system") << SaveFault::FullDisk << qint64(0) << "Write error";
-    QTest::newRow("read-only mount") << SaveFault::ReadOnlyMount << qint64(0) << "File error";
-    QTest::newRow("/dev/full") << SaveFault::DevFull << qint64(0) << "File error";
-    QTest::newRow("a folder") << SaveFault::Directory << qint64(0) << "File error";
-    QTest::newRow("a name too long") << SaveFault::NameTooLong << qint64(0) << "File error";
+    const SaveWay replace = SaveWay::Replace;
+    QTest::newRow("full file system") << SaveFault::FullDisk << qint64(0) << replace << "Write error";
+    QTest::newRow("read-only mount") << SaveFault::ReadOnlyMount << qint64(0) << replace << "File error";
+    QTest::newRow("/dev/full") << SaveFault::DevFull << qint64(0) << replace << "File error";
+    QTest::newRow("a folder") << SaveFault::Directory << qint64(0) << replace << "File error";
+    QTest::newRow("a name too long") << SaveFault::NameTooLong << qint64(0) << replace << "File error";
     // The whole file is 256 x 258 = 66048 bytes.
     for (qint64 limit : {0, 1, 4096, 66047})
-        QTest::addRow("size limit %lld", limit) << SaveFault::FileSizeLimit << limit << "Write error";
+        QTest::addRow("size limit %lld", limit) << SaveFault::FileSizeLimit << limit << replace << "Write error";
+
+    // In place: the write fails half way and the old bytes come back from
+    // the backup, or the backup itself cannot be written (the old file is
+    // 720 bytes) and nothing is touched.
+    const SaveWay linked = SaveWay::InPlaceLinked;
+    QTest::newRow("hard link, full file system") << SaveFault::FullDisk << qint64(0) << linked << "Write error";
+    QTest::newRow("hard link, read-only mount") << SaveFault::ReadOnlyMount << qint64(0) << linked << "File error";
+    for (qint64 limit : {0, 1})
+        QTest::addRow("hard link, size limit %lld", limit)
+            << SaveFault::FileSizeLimit << limit << linked << "File error";
+    for (qint64 limit : {4096, 66047})
+        QTest::addRow("hard link, size limit %lld", limit)
+            << SaveFault::FileSizeLimit << limit << linked << "Write error";
+    QTest::newRow("no room for a temporary file, full file system")
+        << SaveFault::FullDisk << qint64(0) << SaveWay::InPlaceNoRoom << "Write error";
 }
 
 void tst_Reliability::saveFails()
 {
     QFETCH(SaveFault, fault);
     QFETCH(qint64, limit);
+    QFETCH(SaveWay, way);
     QFETCH(QString, message);
 
     const QByteArray previous = QByteArray("previous drawing\r\n").repeated(40);
     QString folder = m_dir;
     QString path = m_dir + QStringLiteral("/drawing.txt");
+    QString link;
+    const auto linkIfAsked = [&] {
+        if (way != SaveWay::InPlaceLinked)
+            return true;
+        link = path + QStringLiteral(".link");
+        return ::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()) == 0;
+    };
     ScratchMount mount;
     switch (fault) {
     case SaveFault::FullDisk:
@@ -321,9 +352,11 @@ void tst_Reliability::saveFails()
         folder = m_dir + QStringLiteral("/mnt");
         path = folder + QStringLiteral("/drawing.txt");
         QVERIFY(QDir().mkpath(folder));
-        if (!mount.Mount(folder, "size=128k,mode=0755"))
+        // Three inodes: the folder, the drawing and the filler.
+        if (!mount.Mount(folder, way == SaveWay::InPlaceNoRoom ? "size=128k,nr_inodes=3,mode=0755" : "size=128k,mode=0755"))
             QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here: ") + QString::fromLocal8Bit(std::strerror(errno))));
         QVERIFY(WriteFile(path, previous));
+        QVERIFY(linkIfAsked());
         if (fault == SaveFault::FullDisk)
             FillUp(folder + QStringLiteral("/filler"));
         else
@@ -341,6 +374,7 @@ void tst_Reliability::saveFails()
         break;
     case SaveFault::FileSizeLimit:
         QVERIFY(WriteFile(path, previous));
+        QVERIFY(linkIfAsked());
         break;
     }
     const QStringList before = Entries(folder);
@@ -379,6 +413,9 @@ void tst_Reliability::saveFails()
     default:
         QCOMPARE(ReadFile(path), previous);
     }
+    if (way == SaveWay::InPlaceLinked)
+        QCOMPARE(ReadFile(link), previous);
+    QCOMPARE(Entries(textfile::CInPlaceSink::BackupFolder()), QStringList());
 
     // Once the fault is gone the same document saves: to the same file where
     // that can work again, elsewhere otherwise.
@@ -391,6 +428,9 @@ void tst_Reliability::saveFails()
     QVERIFY(log.texts.isEmpty());
     QVERIFY(!doc->IsModified());
     QCOMPARE(ReadFile(path), Saved(*doc));
+    if (way == SaveWay::InPlaceLinked && link == path + QStringLiteral(".link"))
+        QCOMPARE(ReadFile(link), Saved(*doc));
+    QCOMPARE(Entries(textfile::CInPlaceSink::BackupFolder()), QStringList());
     doc->OnEditUndo();
     QVERIFY(!doc->CanUndo());
 }
