@@ -15,6 +15,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -97,6 +100,21 @@ QByteArray AccessAcl()
     return acl;
 }
 
+// Sets or clears the immutable flag of a folder: nothing can be made in it,
+// not even by root, while the files already in it stay writable.
+bool SetImmutable(const QString &folder, bool on)
+{
+    const int fd = ::open(Name(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
 } // namespace
 
 class tst_SaveKeepsFile : public QObject
@@ -113,6 +131,7 @@ private:
     QTemporaryDir m_tmp;
     QString m_dir;
     QByteArray m_mounted;
+    QString m_immutable;
 };
 
 void tst_SaveKeepsFile::init()
@@ -124,6 +143,9 @@ void tst_SaveKeepsFile::init()
 
 void tst_SaveKeepsFile::cleanup()
 {
+    if (!m_immutable.isEmpty())
+        SetImmutable(m_immutable, false);
+    m_immutable.clear();
     if (!m_mounted.isEmpty())
         ::umount2(m_mounted.constData(), MNT_DETACH);
     m_mounted.clear();
@@ -140,6 +162,7 @@ void tst_SaveKeepsFile::keeps_data()
     QTest::newRow("a second hard link") << "hardlink";
     QTest::newRow("through a symlink") << "symlink";
     QTest::newRow("a folder with no room for another file") << "noroom";
+    QTest::newRow("an immutable folder") << "immutable";
 }
 
 void tst_SaveKeepsFile::keeps()
@@ -180,6 +203,12 @@ void tst_SaveKeepsFile::keeps()
         saveAt = m_dir + QStringLiteral("/pointer.txt");
         QVERIFY(QFile::link(path, saveAt));
     } else if (kind == QLatin1String("noroom")) {
+        QVERIFY(!WriteFile(folder + QStringLiteral("/probe"), "x"));
+    } else if (kind == QLatin1String("immutable")) {
+        if (!SetImmutable(folder, true))
+            QSKIP(qPrintable(QStringLiteral("cannot make a folder immutable here: ")
+                             + QString::fromLocal8Bit(std::strerror(errno))));
+        m_immutable = folder;
         QVERIFY(!WriteFile(folder + QStringLiteral("/probe"), "x"));
     }
     const Facts before = FactsOf(path);
