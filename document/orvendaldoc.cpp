@@ -7,6 +7,8 @@
 #include "shell/framework/message.h"
 #include "shell/framework/settingsstore.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -26,6 +28,11 @@ int SizeSetting(const char *name, int fallback)
     const int v = CSettingsStore::GetProfileInt(kSection, QLatin1String(name), fallback);
     // Only a store edited from outside holds a size the dialog would refuse.
     return std::clamp(v, COrvendalDoc::kMinSize, COrvendalDoc::kMaxSize);
+}
+
+QString FileName(const QString &path)
+{
+    return QFileInfo(path).fileName();
 }
 
 void ShowReadError(const QString &path)
@@ -179,6 +186,7 @@ bool COrvendalDoc::OnNewDocument()
     m_firstNew = 0;
     if (!ReplaceGrids(width, height))
         return false;
+    m_cutOnOpen = false;
 
     CSettingsStore::WriteProfileInts(kSection, {{QStringLiteral("x"), m_width}, {QStringLiteral("y"), m_height}});
 
@@ -190,23 +198,40 @@ bool COrvendalDoc::OnNewDocument()
     return true;
 }
 
-// File > Open: the file is read into the grid at its present size.
+// File > Open, the recent files and the command line. A file that fits is
+// read into the grid at its present size; a larger one grows the grid to fit,
+// up to the largest grid, and what lies beyond that is cut and said at once.
 bool COrvendalDoc::OnOpenDocument(const QString &path)
 {
     // 1. The ring goes first, so even an open that fails has emptied it.
     ResetUndo();
     if (!m_rows)
         return false;
-    // 2. Read into a scratch grid; the drawing changes only when all went well.
+    // 2. Read into a scratch grid of the largest size; the drawing changes
+    // only when all went well.
     CGridRows scratch;
-    if (!AllocRows(scratch))
+    if (!AllocGrid(scratch, kMaxSize, kMaxSize))
         return false;
-    if (textfile::ReadGridFile(path, scratch, m_width, m_height) != textfile::ReadResult::Ok) {
+    textfile::CGridExtent extent;
+    if (textfile::ReadGridFile(path, scratch, kMaxSize, kMaxSize, &extent) != textfile::ReadResult::Ok) {
         ShowReadError(path);
         return false;
     }
-    CopyGrid(scratch, m_rows);
+    // 3. Grow, never shrink; built like a New of that size, the settings left
+    // alone.
+    const int width = std::max(m_width, std::min(extent.columns, kMaxSize));
+    const int height = std::max(m_height, std::min(extent.rows, kMaxSize));
+    if ((width != m_width || height != m_height) && !ReplaceGrids(width, height))
+        return false;
+    for (int r = 0; r < m_height; ++r)
+        std::memcpy(m_rows[r], scratch[r], static_cast<size_t>(m_width));
+    m_cutOnOpen = extent.columns > kMaxSize || extent.rows > kMaxSize;
     SetModifiedFlag(false);
+    if (m_cutOnOpen)
+        AfxMessageBox(QStringLiteral("%1 is larger than the largest drawing (%2 x %2 characters). The part beyond "
+                                     "it is not shown, and saving would remove it.")
+                          .arg(FileName(path))
+                          .arg(kMaxSize));
     return true;
 }
 
@@ -216,9 +241,19 @@ bool COrvendalDoc::OnSaveDocument(const QString &path)
 {
     if (!m_rows)
         return false;
+    // Over the file it came from, a cut drawing would lose the part not shown.
+    if (m_cutOnOpen && path == GetPathName()) {
+        const QString question = QStringLiteral("Saving will remove the part of %1 that is not shown. Save anyway?");
+        if (AfxMessageBox(question.arg(FileName(path)), MsgButtons::YesNo) != MsgAnswer::Yes) {
+            SetModifiedFlag(true);
+            return false;
+        }
+    }
     const QByteArray bytes = textfile::GridFileText(m_rows, m_width, m_height);
     switch (textfile::SaveFile(path, bytes)) {
     case textfile::SaveResult::Ok:
+        // The file now holds what is shown, whatever name it went to.
+        m_cutOnOpen = false;
         SetModifiedFlag(false);
         return true;
     case textfile::SaveResult::OpenFailed:

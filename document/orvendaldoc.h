@@ -88,6 +88,8 @@ public:
     CGridRows m_rows;
     int m_width = 80;
     int m_height = 24;
+    // The open file held more than the largest grid; saving over it asks.
+    bool m_cutOnOpen = false;
 
 private:
     static bool AllocGrid(CGridRows &target, int width, int height);

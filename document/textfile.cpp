@@ -1,8 +1,10 @@
 #include "document/textfile.h"
 
+#include "document/inplacesink.h"
+#include "document/replacesink.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -17,57 +19,9 @@ namespace textfile {
 
 namespace {
 
-// The bytes that end a line, a text or a line's text, or may start a line end.
-inline bool IsSpecial(char c)
-{
-    return static_cast<unsigned char>(c) <= 0x1A
-           && (c == '\0' || c == '\n' || c == '\r' || c == kCtrlZ);
-}
-
 // Big enough to read quickly, small enough that memory never grows with the
 // file.
 constexpr qint64 kChunk = 64 * 1024;
-
-// A QSaveFile opened unbuffered: with a buffer, a full disk shows up neither
-// in write() nor in commit() with Qt 6.4, and the old file is replaced by a
-// short one. Unbuffered, the failing write returns -1 at once.
-class CSaveFileSink : public CFileSink
-{
-public:
-    explicit CSaveFileSink(const QString &path) : m_path(path), m_file(path) {}
-
-    bool Open() override
-    {
-        // QSaveFile refuses a directory itself, but would rename its temporary
-        // file over a device or a FIFO; those are not drawings to replace.
-        const QFileInfo target(m_path);
-        if (target.exists() && !target.isFile())
-            return false;
-#ifdef Q_OS_UNIX
-        // The temporary file is nameless until commit, so a name too long for
-        // the folder would only fail there, and as a close error.
-        const long nameMax = ::pathconf(QFile::encodeName(target.absolutePath()).constData(), _PC_NAME_MAX);
-        if (QFile::encodeName(target.fileName()).size() > (nameMax > 0 ? nameMax : 255))
-            return false;
-#endif
-        return m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    }
-    bool WriteAll(const QByteArray &bytes) override
-    {
-        const qint64 written = m_file.write(bytes);
-        return written == bytes.size() && m_file.error() == QFileDevice::NoError;
-    }
-    bool Commit() override { return m_file.commit(); }
-    void Cancel() override
-    {
-        m_file.cancelWriting();
-        m_file.commit(); // discards the temporary file
-    }
-
-private:
-    QString m_path;
-    QSaveFile m_file;
-};
 
 template <typename Reader>
 ReadResult ReadChunks(QIODevice &device, Reader &reader)
@@ -120,8 +74,18 @@ SaveResult SaveThrough(CFileSink &sink, const QByteArray &bytes)
 
 SaveResult SaveFile(const QString &path, const QByteArray &bytes)
 {
-    CSaveFileSink sink(path);
-    return SaveThrough(sink, bytes);
+    // A rename would leave the file's other hard links with the old text.
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+        CInPlaceSink inPlace(path);
+        return SaveThrough(inPlace, bytes);
+    }
+    CReplaceSink replace(path);
+    const SaveResult result = SaveThrough(replace, bytes);
+    if (result != SaveResult::OpenFailed || !replace.TemporaryRefused())
+        return result;
+    CInPlaceSink inPlace(path);
+    return SaveThrough(inPlace, bytes);
 }
 
 // ---- Reading a drawing -----------------------------------------------------
@@ -136,99 +100,105 @@ CGridTextReader::CGridTextReader(CGridRows &rows, int width, int height)
     m_done = height <= 0;
 }
 
-void CGridTextReader::PutChar(char c)
+void CGridTextReader::PutText(const char *data, qsizetype size)
 {
-    if (c == '\0' || m_col >= m_width) {
-        m_skipping = true;
+    if (m_textEnded || size <= 0)
         return;
+    if (const void *zero = std::memchr(data, '\0', static_cast<size_t>(size))) {
+        size = static_cast<const char *>(zero) - data;
+        m_textEnded = true;
     }
-    m_rows[m_row][m_col++] = c;
+    const qsizetype room = m_width - m_col;
+    const qsizetype kept = std::min(size, room);
+    if (kept > 0) {
+        std::memcpy(m_rows[m_row] + m_col, data, static_cast<size_t>(kept));
+        m_col += static_cast<int>(kept);
+    }
+    m_lineLength += size;
+    m_widest = static_cast<int>(std::max<qint64>(m_widest, std::min<qint64>(m_lineLength, m_width + 1)));
 }
 
 void CGridTextReader::EndLine()
 {
-    m_skipping = false;
+    m_inLine = m_textEnded = false;
     m_col = 0;
-    if (++m_row == m_height)
-        m_done = true;
+    m_lineLength = 0;
+    ++m_row;
 }
 
+void CGridTextReader::EndText()
+{
+    // A last line without a line end still counts as a line.
+    if (m_inLine)
+        EndLine();
+    m_done = true;
+}
+
+CGridExtent CGridTextReader::Extent() const
+{
+    return {m_widest, m_row + (m_moreRows ? 1 : 0)};
+}
+
+// Each step takes the run up to the next LF at once: one search for the line
+// end, one for Ctrl-Z before it, one for a zero byte in the text, one copy.
 bool CGridTextReader::Feed(const char *data, qsizetype size)
 {
     const char *p = data;
     const char *const end = data + size;
     while (p < end && !m_done) {
-        if (m_skipping) {
-            // Only a line end or Ctrl-Z matters now; skip the rest fast, so a
-            // long line without line ends costs a scan and nothing more.
-            const auto left = static_cast<size_t>(end - p);
-            const char *lf = static_cast<const char *>(std::memchr(p, '\n', left));
-            // Ctrl-Z counts only before that line end: look no further.
-            const auto span = static_cast<size_t>((lf ? lf : end) - p);
-            const char *z = static_cast<const char *>(std::memchr(p, kCtrlZ, span));
-            if (z) {
-                m_done = true;
-                break;
-            }
-            if (!lf) {
-                m_pendingCR = false;
-                break;
-            }
-            p = lf + 1;
-            EndLine();
-            continue;
+        if (m_row == m_height) {
+            // Every row is taken; the next byte tells whether the text goes on.
+            m_moreRows = *p != kCtrlZ;
+            m_done = true;
+            break;
         }
-        if (!m_pendingCR) {
-            // Printable bytes (everything above Ctrl-Z) go into the row in one
-            // copy, as far as the row has room.
-            const qsizetype room = m_width - m_col;
-            const char *const limit = p + std::min<qsizetype>(end - p, room);
-            const char *q = p;
-            while (q < limit && static_cast<unsigned char>(*q) > static_cast<unsigned char>(kCtrlZ))
-                ++q;
-            if (q > p) {
-                std::memcpy(m_rows[m_row] + m_col, p, static_cast<size_t>(q - p));
-                m_col += static_cast<int>(q - p);
-                p = q;
-                continue;
-            }
-            if (room == 0 && !IsSpecial(*p)) {
-                // The row is full: the rest of the line is dropped.
-                m_skipping = true;
-                continue;
-            }
-        }
-        const char c = *p++;
         if (m_pendingCR) {
             m_pendingCR = false;
-            if (c == '\n') {
+            m_inLine = true;
+            if (*p == '\n') {
+                ++p;
                 EndLine();
                 continue;
             }
-            PutChar('\r');
-            if (m_skipping) {
-                --p; // let the skipping scan look at c
-                continue;
-            }
+            PutText("\r", 1);
         }
-        if (c == kCtrlZ)
-            m_done = true;
-        else if (c == '\r')
-            m_pendingCR = true;
-        else if (c == '\n')
-            EndLine();
-        else
-            PutChar(c);
+        const auto left = static_cast<size_t>(end - p);
+        const char *lf = static_cast<const char *>(std::memchr(p, '\n', left));
+        const char *stop = lf ? lf : end;
+        const char *z = static_cast<const char *>(std::memchr(p, kCtrlZ, static_cast<size_t>(stop - p)));
+        if (z)
+            stop = z;
+        const char *textEnd = stop;
+        // A CR at the end of the run belongs to the line end when LF follows,
+        // which past the end of this piece is not known yet.
+        const bool crAtEnd = !z && stop > p && stop[-1] == '\r';
+        if (crAtEnd)
+            --textEnd;
+        if (stop > p)
+            m_inLine = true;
+        PutText(p, textEnd - p);
+        if (z) {
+            EndText();
+            break;
+        }
+        if (!lf) {
+            m_pendingCR = crAtEnd;
+            break;
+        }
+        p = lf + 1;
+        EndLine();
     }
     return !m_done;
 }
 
 void CGridTextReader::Finish()
 {
-    if (m_pendingCR && !m_done && !m_skipping)
-        PutChar('\r');
+    if (m_done)
+        return;
+    if (m_pendingCR)
+        PutText("\r", 1);
     m_pendingCR = false;
-    m_done = true;
+    EndText();
 }
 
 void ReadGridText(const QByteArray &bytes, CGridRows &rows, int width, int height)
@@ -238,20 +208,21 @@ void ReadGridText(const QByteArray &bytes, CGridRows &rows, int width, int heigh
         reader.Finish();
 }
 
-ReadResult ReadGridFrom(QIODevice &device, CGridRows &rows, int width, int height)
+ReadResult ReadGridFrom(QIODevice &device, CGridRows &rows, int width, int height, CGridExtent *extent)
 {
     CGridTextReader reader(rows, width, height);
-    if (reader.Done())
-        return ReadResult::Ok;
-    return ReadChunks(device, reader);
+    const ReadResult result = reader.Done() ? ReadResult::Ok : ReadChunks(device, reader);
+    if (extent && result == ReadResult::Ok)
+        *extent = reader.Extent();
+    return result;
 }
 
-ReadResult ReadGridFile(const QString &path, CGridRows &rows, int width, int height)
+ReadResult ReadGridFile(const QString &path, CGridRows &rows, int width, int height, CGridExtent *extent)
 {
     QFile file;
     if (!OpenRegularFile(path, file))
         return ReadResult::OpenFailed;
-    return ReadGridFrom(file, rows, width, height);
+    return ReadGridFrom(file, rows, width, height, extent);
 }
 
 // ---- Reading a library file ------------------------------------------------

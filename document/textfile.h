@@ -28,8 +28,9 @@ QByteArray GridFileText(const CGridRows &rows, int width, int height);
 
 enum class SaveResult { Ok, OpenFailed, WriteFailed, CommitFailed };
 
-// Where a save goes. The real one is a QSaveFile (a temporary file renamed
-// over the old one at commit); tests put in one that fails on cue.
+// Where a save goes. The real ones replace the file through a temporary file
+// and a rename (CReplaceSink) or rewrite it in place from a backup
+// (CInPlaceSink); tests put in one that fails on cue.
 class CFileSink
 {
 public:
@@ -46,19 +47,33 @@ public:
 SaveResult SaveThrough(CFileSink &sink, const QByteArray &bytes);
 // Replaces the file at path with bytes, or leaves it untouched on failure.
 // A path naming something that is not a regular file (a directory, a device,
-// a FIFO) is refused at opening.
+// a FIFO) is refused at opening. The file stays what it was: owner, group,
+// mode, extended attributes and hard links are kept; a file with more than
+// one link, or in a folder where no temporary file can be made, is rewritten
+// in place.
 SaveResult SaveFile(const QString &path, const QByteArray &bytes);
 
 // ---- Reading ---------------------------------------------------------------
 
 enum class ReadResult { Ok, OpenFailed, ReadFailed, TooLarge };
 
+// How far a drawing's text reaches, as the reader reads it: the longest
+// line's length up to its line end, Ctrl-Z or zero byte, and the number of
+// lines. Each is counted up to one past the grid it was read into, so a value
+// above the grid's width or height means "more than that".
+struct CGridExtent
+{
+    int columns = 0;
+    int rows = 0;
+};
+
 // Reads a drawing's text into a grid that is already allocated, fed in pieces
 // of any size. A line ends at LF, a CR right before the LF belonging to the
 // line end; a lone CR is an ordinary character; Ctrl-Z ends the text. Each
 // line fills one row: a zero byte ends the line's text, bytes past the width
 // are dropped, short lines and missing rows are blank. Feeding stops being
-// wanted once every row is taken or Ctrl-Z is seen.
+// wanted once every row is taken and the byte after them has been seen, or
+// once Ctrl-Z is seen.
 class CGridTextReader
 {
 public:
@@ -70,28 +85,39 @@ public:
     // The end of the input.
     void Finish();
     bool Done() const { return m_done; }
+    // Complete once Done().
+    CGridExtent Extent() const;
 
 private:
-    void PutChar(char c);
+    // Bytes of the current line's text, before any zero byte in them.
+    void PutText(const char *data, qsizetype size);
     void EndLine();
+    void EndText();
 
     CGridRows &m_rows;
     const int m_width;
     const int m_height;
     int m_row = 0;
     int m_col = 0;
-    bool m_skipping = false;   // the rest of this line is dropped
+    qint64 m_lineLength = 0;   // the current line's text, cut or not
+    int m_widest = 0;          // longest line so far, at most m_width + 1
+    bool m_inLine = false;     // the current line has begun
+    bool m_textEnded = false;  // a zero byte has ended this line's text
     bool m_pendingCR = false;  // a CR whose follower has not been seen yet
+    bool m_moreRows = false;   // a line follows the last row
     bool m_done = false;
 };
 
 // The whole input at once.
 void ReadGridText(const QByteArray &bytes, CGridRows &rows, int width, int height);
 // Reads in bounded chunks and stops as soon as the reader is done, so a huge
-// file costs no more than the rows it fills.
-ReadResult ReadGridFrom(QIODevice &device, CGridRows &rows, int width, int height);
+// file costs no more than the rows it fills. The extent, when asked for, is
+// set on success.
+ReadResult ReadGridFrom(QIODevice &device, CGridRows &rows, int width, int height,
+                        CGridExtent *extent = nullptr);
 // Refuses anything but a regular file, without blocking on a FIFO.
-ReadResult ReadGridFile(const QString &path, CGridRows &rows, int width, int height);
+ReadResult ReadGridFile(const QString &path, CGridRows &rows, int width, int height,
+                        CGridExtent *extent = nullptr);
 
 // A library file's text with the same line-end and Ctrl-Z conventions: a CR
 // LF pair becomes LF. The text ends at its first zero byte, as placement reads

@@ -1,9 +1,10 @@
 // The drawing file reader and writer, at every grid size. The input chooses
 // the width and the height, the selection and the pieces the reader is fed
 // in, then is the file itself. The grid read must be
-// what the line rules give, the ring empty and the selection untouched; the
-// file saved from it must be the trimmed rows with CR LF; reading that back
-// must give the same cells.
+// what the line rules give, grown to the file's extent up to 256 x 256 (and
+// the cut said), the ring empty and the selection untouched; the file saved
+// from it must be the trimmed rows with CR LF; reading that back must give
+// the same cells.
 #include "fuzz/fuzzsupport.h"
 
 #include "document/textfile.h"
@@ -44,6 +45,49 @@ QByteArray ExpectedCells(QByteArray file, int width, int height)
     return cells;
 }
 
+// How far the first `height` lines reach and how many lines there are, each
+// counted to one past the grid.
+textfile::CGridExtent ExpectedExtent(QByteArray file, int width, int height)
+{
+    const qsizetype eof = file.indexOf('\x1a');
+    if (eof >= 0)
+        file.truncate(eof);
+    textfile::CGridExtent extent;
+    for (qsizetype pos = 0; pos < file.size();) {
+        if (extent.rows == height)
+            return {extent.columns, height + 1};
+        qsizetype end = file.indexOf('\n', pos);
+        const qsizetype next = end < 0 ? file.size() : end + 1;
+        if (end < 0)
+            end = file.size();
+        else if (end > pos && file[end - 1] == '\r')
+            --end;
+        QByteArray line = file.mid(pos, end - pos);
+        const qsizetype nul = line.indexOf('\0');
+        if (nul >= 0)
+            line.truncate(nul);
+        extent.columns = std::max<int>(extent.columns, int(std::min<qsizetype>(line.size(), width + 1)));
+        ++extent.rows;
+        pos = next;
+    }
+    return extent;
+}
+
+// The size a grid of width x height takes on when `file` is opened into it,
+// and whether the file is cut.
+struct Grown
+{
+    int width;
+    int height;
+    bool cut;
+};
+Grown GrownBy(const QByteArray &file, int width, int height)
+{
+    const textfile::CGridExtent e = ExpectedExtent(file, 256, 256);
+    return {std::max(width, std::min(e.columns, 256)), std::max(height, std::min(e.rows, 256)),
+            e.columns > 256 || e.rows > 256};
+}
+
 QByteArray ExpectedFile(const QByteArray &cells, int width, int height)
 {
     QByteArray file;
@@ -79,6 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FeedInPieces(reader, file, pieceSeed, 97);
         FuzzCheckRows(grid, width, height);
         FUZZ_CHECK(FuzzCells(grid, width, height) == expected);
+        const textfile::CGridExtent extent = reader.Extent();
+        const textfile::CGridExtent model = ExpectedExtent(file, width, height);
+        FUZZ_CHECK(extent.columns == model.columns && extent.rows == model.rows);
     }
 
     COrvendalDoc &doc = FuzzDocument(width, height);
@@ -93,15 +140,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString path = FuzzWriteFile(QStringLiteral("drawing.txt"), file);
     FuzzMessages().clear();
     FUZZ_CHECK(doc.OnOpenDocument(path));
-    FUZZ_CHECK(FuzzMessages().isEmpty());
-    FuzzCheckDocument(doc, width, height);
+    Grown grown = GrownBy(file, width, height);
+    FUZZ_CHECK(FuzzMessages().size() == (grown.cut ? 1 : 0));
+    FuzzMessages().clear();
+    FuzzCheckDocument(doc, grown.width, grown.height);
     FUZZ_CHECK(!doc.CanUndo());
     FUZZ_CHECK(!doc.IsModified());
     FUZZ_CHECK(doc.m_selX1 == selX1);
     if (selX1 != -1)
         FUZZ_CHECK(doc.m_selY1 == selY && doc.m_selX2 == selX2 && doc.m_selY2 == selY);
     const QByteArray cells = FuzzCells(doc);
-    FUZZ_CHECK(cells == expected);
+    FUZZ_CHECK(cells == ExpectedCells(file, grown.width, grown.height));
 
     // Save what was read, then the input's bytes taken as cells, and read
     // each back.
@@ -115,17 +164,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(!doc.IsModified());
         FUZZ_CHECK(FuzzCells(doc) == before);
         const QByteArray written = FuzzReadFile(saved);
-        FUZZ_CHECK(written == ExpectedFile(before, width, height));
+        FUZZ_CHECK(written == ExpectedFile(before, grown.width, grown.height));
 
-        FuzzFillCells(doc, QByteArray(width * height, 'Q'));
+        FuzzFillCells(doc, QByteArray(grown.width * grown.height, 'Q'));
         FUZZ_CHECK(doc.OnOpenDocument(saved));
-        FuzzCheckDocument(doc, width, height);
+        // Line feeds held in cells make more lines, which grow the grid.
+        const Grown again = GrownBy(written, grown.width, grown.height);
+        FuzzCheckDocument(doc, again.width, again.height);
         // A cell holding Ctrl-Z or a line feed cannot come back from a text
         // file; every other byte must.
         if (!before.contains('\x1a') && !before.contains('\n'))
             FUZZ_CHECK(FuzzCells(doc) == before);
         else
-            FUZZ_CHECK(FuzzCells(doc) == ExpectedCells(written, width, height));
+            FUZZ_CHECK(FuzzCells(doc) == ExpectedCells(written, again.width, again.height));
+        if (again.cut)
+            FuzzMessages().clear();
+        grown = again;
     }
     FUZZ_CHECK(FuzzMessages().isEmpty());
     return 0;

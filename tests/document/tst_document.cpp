@@ -309,14 +309,22 @@ void tst_Document::open_data()
     QTest::newRow("three lines, no final line end") << QByteArray("ab\r\ncd\r\nef") << "ab..\ncd..\nef..\n....\n....";
     QTest::newRow("LF line ends") << QByteArray("ab\ncd\nef\n") << "ab..\ncd..\nef..\n....\n....";
     QTest::newRow("empty file") << QByteArray() << Blank(4, 5);
-    QTest::newRow("long line cut, next line next row")
-        << QByteArray("abcdefghij\r\nxy\r\n") << "abcd\nxy..\n....\n....\n....";
-    QTest::newRow("long line cut across CR") << QByteArray("abcd\r\r\nxy") << "abcd\nxy..\n....\n....\n....";
-    QTest::newRow("more lines than rows") << QByteArray("1\n2\n3\n4\n5\n6\n7\n8\n") << "1...\n2...\n3...\n4...\n5...";
+    // A file wider or longer than the grid grows it to fit, never shrinks it.
+    QTest::newRow("long line widens the grid")
+        << QByteArray("abcdefghij\r\nxy\r\n") << "abcdefghij\nxy........\n..........\n..........\n..........";
+    QTest::newRow("CR before the line end's CR counts")
+        << QByteArray("abcd\r\r\nxy") << "abcd\r\nxy...\n.....\n.....\n.....";
+    QTest::newRow("more lines than rows")
+        << QByteArray("1\n2\n3\n4\n5\n6\n7\n8\n") << "1...\n2...\n3...\n4...\n5...\n6...\n7...\n8...";
+    QTest::newRow("blank lines past the last row count")
+        << QByteArray("a\n\n\n\n\n\n") << "a...\n....\n....\n....\n....\n....";
+    QTest::newRow("Ctrl-Z right after the last row") << QByteArray("1\n2\n3\n4\n5\n\x1a" "6\n") << "1...\n2...\n3...\n4...\n5...";
+    QTest::newRow("text after a zero byte does not widen")
+        << QByteArray("ab\0cdefgh\n", 10) << "ab..\n....\n....\n....\n....";
     QTest::newRow("lone CR kept") << QByteArray("a\rb\r\nc\r") << "a\rb.\nc\r..\n....\n....\n....";
     QTest::newRow("CR before Ctrl-Z kept") << QByteArray("a\r\x1a") << "a\r..\n....\n....\n....\n....";
     QTest::newRow("Ctrl-Z in line 4") << QByteArray("0\n1\n2\n3\nab\x1a" "cd\n5\n") << "0...\n1...\n2...\n3...\nab..";
-    QTest::newRow("Ctrl-Z in a dropped tail") << QByteArray("abcdef\x1agh\nx\n") << "abcd\n....\n....\n....\n....";
+    QTest::newRow("Ctrl-Z ends a long line") << QByteArray("abcdef\x1agh\nx\n") << "abcdef\n......\n......\n......\n......";
     QTest::newRow("tab fills one cell") << QByteArray("\tx\n") << "\tx..\n....\n....\n....\n....";
     QTest::newRow("zero byte ends the line") << QByteArray("ab\0cd\nef\n", 9) << "ab..\nef..\n....\n....\n....";
 }
@@ -338,11 +346,12 @@ void tst_Document::open()
     QCOMPARE(Picture(*doc), picture);
     QVERIFY(!doc->IsModified());
     QVERIFY(!doc->CanUndo());
-    QCOMPARE(QSize(doc->m_width, doc->m_height), QSize(4, 5));
+    const QStringList pictureRows = picture.split('\n');
+    QCOMPARE(QSize(doc->m_width, doc->m_height), QSize(pictureRows.first().size(), pictureRows.size()));
     for (int r = 0; r < doc->m_height; ++r)
         QCOMPARE(doc->m_rows[r][doc->m_width], '\0');
 
-    // The same bytes fed one at a time read the same.
+    // The same bytes fed one at a time read the same, cut to a 4 x 5 grid.
     CGridRows rows;
     rows.bytes.reset(new char[5 * 5]);
     for (int r = 0; r < 5; ++r)
@@ -354,6 +363,9 @@ void tst_Document::open()
     reader.Finish();
     for (int r = 0; r < 5; ++r)
         QCOMPARE(QByteArray(rows[r], 4), QByteArray(doc->m_rows[r], 4));
+    const textfile::CGridExtent extent = reader.Extent();
+    QCOMPARE(extent.columns > 4, doc->m_width > 4);
+    QCOMPARE(extent.rows > 5, doc->m_height > 5);
 }
 
 void tst_Document::roundTripEveryByte()

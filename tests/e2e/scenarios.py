@@ -178,26 +178,27 @@ def strokes_saved(ctx):
 @scenario
 def open_from_command_line(ctx):
     """A file named on the command line is read into the 80 x 24 grid: LF or
-    CR LF line ends, a tab kept as one cell, an overlong line cut at 80."""
+    CR LF line ends, a tab kept as one cell; a line of 100 characters widens
+    the grid to 100 columns."""
     path = ctx.path("drawing.txt")
     long_line = "".join(chr(ord("a") + i % 26) for i in range(100))
     with open(path, "wb") as f:
         f.write(b"+--+\n|\tx|\r\n+--+\r\n" + long_line.encode() + b"\nlast")
     editor = ctx.start(path, title="drawing.txt - orvendal")
-    editor.measure(80, 24)
-    expected = blank()
+    editor.measure(100, 24)
+    expected = blank(100)
     put(expected, 0, 0, "+--+")
     put(expected, 0, 1, "|\tx|")
     put(expected, 0, 2, "+--+")
-    put(expected, 0, 3, long_line[:80])
+    put(expected, 0, 3, long_line)
     put(expected, 0, 4, "last")
-    check_rows(grid_rows(ctx, editor), expected, "the opened drawing")
+    check_rows(grid_rows(ctx, editor, 100), expected, "the opened drawing")
     # The first File > New after such a start makes a blank grid of the same
     # size without asking; only the next one asks for a size.
     editor.key("ctrl+n")
     wait_until_equal(lambda: editor.window_name(editor.main_window), "Untitled - orvendal",
                      "the main window's title after the first File > New")
-    check_rows(grid_rows(ctx, editor), blank(), "the drawing after the first File > New")
+    check_rows(grid_rows(ctx, editor, 100), blank(100), "the drawing after the first File > New")
     editor.key("ctrl+n")
     dialog = editor.wait_window("^Enter Document Size$", "the size dialog at the second File > New")
     editor.focus(dialog)

@@ -9,6 +9,7 @@
 // goes on working. Mounting needs root; those rows skip where it is refused.
 
 #include "document/dochost.h"
+#include "document/inplacesink.h"
 #include "document/orvendaldoc.h"
 #include "document/textfile.h"
 #include "shell/commands/commandids.h"
@@ -228,11 +229,16 @@ qint64 CpuTicks(qint64 pid)
 }
 
 enum class SaveFault { FullDisk, ReadOnlyMount, DevFull, Directory, NameTooLong, FileSizeLimit };
+// How the save goes about it: a temporary file renamed over the old one, or
+// in place from a backup, for a file with a second hard link or in a folder
+// with no room for another file.
+enum class SaveWay { Replace, InPlaceLinked, InPlaceNoRoom };
 enum class Underneath { Removed, ReplacedByFile, ReplacedByDirectory, ReplacedByFifo };
 
 } // namespace
 
 Q_DECLARE_METATYPE(SaveFault)
+Q_DECLARE_METATYPE(SaveWay)
 Q_DECLARE_METATYPE(Underneath)
 
 class tst_Reliability : public QObject
@@ -295,27 +301,52 @@ void tst_Reliability::saveFails_data()
 {
     QTest::addColumn<SaveFault>("fault");
     QTest::addColumn<qint64>("limit");
+    QTest::addColumn<SaveWay>("way");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("full file system") << SaveFault::FullDisk << qint64(0) << "Write error";
-    QTest::newRow("read-only mount") << SaveFault::ReadOnlyMount << qint64(0) << "File error";
-    QTest::newRow("/dev/full") << SaveFault::DevFull << qint64(0) << "File error";
-    QTest::newRow("a folder") << SaveFault::Directory << qint64(0) << "File error";
-    QTest::newRow("a name too long") << SaveFault::NameTooLong << qint64(0) << "File error";
+    const SaveWay replace = SaveWay::Replace;
+    QTest::newRow("full file system") << SaveFault::FullDisk << qint64(0) << replace << "Write error";
+    QTest::newRow("read-only mount") << SaveFault::ReadOnlyMount << qint64(0) << replace << "File error";
+    QTest::newRow("/dev/full") << SaveFault::DevFull << qint64(0) << replace << "File error";
+    QTest::newRow("a folder") << SaveFault::Directory << qint64(0) << replace << "File error";
+    QTest::newRow("a name too long") << SaveFault::NameTooLong << qint64(0) << replace << "File error";
     // The whole file is 256 x 258 = 66048 bytes.
     for (qint64 limit : {0, 1, 4096, 66047})
-        QTest::addRow("size limit %lld", limit) << SaveFault::FileSizeLimit << limit << "Write error";
+        QTest::addRow("size limit %lld", limit) << SaveFault::FileSizeLimit << limit << replace << "Write error";
+
+    // In place: the write fails half way and the old bytes come back from
+    // the backup, or the backup itself cannot be written (the old file is
+    // 720 bytes) and nothing is touched.
+    const SaveWay linked = SaveWay::InPlaceLinked;
+    QTest::newRow("hard link, full file system") << SaveFault::FullDisk << qint64(0) << linked << "Write error";
+    QTest::newRow("hard link, read-only mount") << SaveFault::ReadOnlyMount << qint64(0) << linked << "File error";
+    for (qint64 limit : {0, 1})
+        QTest::addRow("hard link, size limit %lld", limit)
+            << SaveFault::FileSizeLimit << limit << linked << "File error";
+    for (qint64 limit : {4096, 66047})
+        QTest::addRow("hard link, size limit %lld", limit)
+            << SaveFault::FileSizeLimit << limit << linked << "Write error";
+    QTest::newRow("no room for a temporary file, full file system")
+        << SaveFault::FullDisk << qint64(0) << SaveWay::InPlaceNoRoom << "Write error";
 }
 
 void tst_Reliability::saveFails()
 {
     QFETCH(SaveFault, fault);
     QFETCH(qint64, limit);
+    QFETCH(SaveWay, way);
     QFETCH(QString, message);
 
     const QByteArray previous = QByteArray("previous drawing\r\n").repeated(40);
     QString folder = m_dir;
     QString path = m_dir + QStringLiteral("/drawing.txt");
+    QString link;
+    const auto linkIfAsked = [&] {
+        if (way != SaveWay::InPlaceLinked)
+            return true;
+        link = path + QStringLiteral(".link");
+        return ::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()) == 0;
+    };
     ScratchMount mount;
     switch (fault) {
     case SaveFault::FullDisk:
@@ -323,9 +354,11 @@ void tst_Reliability::saveFails()
         folder = m_dir + QStringLiteral("/mnt");
         path = folder + QStringLiteral("/drawing.txt");
         QVERIFY(QDir().mkpath(folder));
-        if (!mount.Mount(folder, "size=128k,mode=0755"))
+        // Three inodes: the folder, the drawing and the filler.
+        if (!mount.Mount(folder, way == SaveWay::InPlaceNoRoom ? "size=128k,nr_inodes=3,mode=0755" : "size=128k,mode=0755"))
             QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here: ") + QString::fromLocal8Bit(std::strerror(errno))));
         QVERIFY(WriteFile(path, previous));
+        QVERIFY(linkIfAsked());
         if (fault == SaveFault::FullDisk)
             FillUp(folder + QStringLiteral("/filler"));
         else
@@ -343,6 +376,7 @@ void tst_Reliability::saveFails()
         break;
     case SaveFault::FileSizeLimit:
         QVERIFY(WriteFile(path, previous));
+        QVERIFY(linkIfAsked());
         break;
     }
     const QStringList before = Entries(folder);
@@ -381,6 +415,9 @@ void tst_Reliability::saveFails()
     default:
         QCOMPARE(ReadFile(path), previous);
     }
+    if (way == SaveWay::InPlaceLinked)
+        QCOMPARE(ReadFile(link), previous);
+    QCOMPARE(Entries(textfile::CInPlaceSink::BackupFolder()), QStringList());
 
     // Once the fault is gone the same document saves: to the same file where
     // that can work again, elsewhere otherwise.
@@ -393,6 +430,9 @@ void tst_Reliability::saveFails()
     QVERIFY(log.texts.isEmpty());
     QVERIFY(!doc->IsModified());
     QCOMPARE(ReadFile(path), Saved(*doc));
+    if (way == SaveWay::InPlaceLinked && link == path + QStringLiteral(".link"))
+        QCOMPARE(ReadFile(link), Saved(*doc));
+    QCOMPARE(Entries(textfile::CInPlaceSink::BackupFolder()), QStringList());
     doc->OnEditUndo();
     QVERIFY(!doc->CanUndo());
 }
@@ -622,20 +662,22 @@ void tst_Reliability::hostileFileOpens_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("row0");
+    QTest::addColumn<int>("width");
 
-    QTest::newRow("1 GiB sparse") << "sparse" << "";
-    QTest::newRow("a line, then 1 GiB sparse") << "sparse-after-line" << "top";
-    QTest::newRow("10 MB in one line, no line end") << "long-line" << QString(40, QLatin1Char('x'));
-    QTest::newRow("NUL bytes only") << "nul" << "";
-    QTest::newRow("binary") << "binary" << QString();
+    QTest::newRow("1 GiB sparse") << "sparse" << "" << 40;
+    QTest::newRow("a line, then 1 GiB sparse") << "sparse-after-line" << "top" << 40;
+    QTest::newRow("10 MB in one line, no line end") << "long-line" << QString(256, QLatin1Char('x')) << 256;
+    QTest::newRow("NUL bytes only") << "nul" << "" << 40;
+    QTest::newRow("binary") << "binary" << QString() << 0;
 }
 
-// Any regular file opens: the grid keeps its shape and holds no zero, and
-// memory does not grow with the file.
+// Any regular file opens: the grid grows no further than the largest one and
+// holds no zero, anything cut is said, and memory does not grow with the file.
 void tst_Reliability::hostileFileOpens()
 {
     QFETCH(QString, kind);
     QFETCH(QString, row0);
+    QFETCH(int, width);
 
     const QString path = m_dir + QStringLiteral("/hostile");
     QByteArray bytes;
@@ -657,24 +699,31 @@ void tst_Reliability::hostileFileOpens()
     const qint64 before = StatusKiB(QCoreApplication::applicationPid(), "VmRSS");
     QVERIFY(doc->OnOpenDocument(path));
     const qint64 peak = StatusKiB(QCoreApplication::applicationPid(), "VmHWM");
-    QVERIFY(log.texts.isEmpty());
     QVERIFY2(peak - before < 4 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(peak - before)));
 
+    QVERIFY(doc->m_width <= 256 && doc->m_height <= 256);
     for (int r = 0; r < doc->m_height; ++r) {
-        QVERIFY(std::memchr(doc->m_rows[r], 0, 40) == nullptr);
-        QCOMPARE(doc->m_rows[r][40], '\0');
+        QVERIFY(std::memchr(doc->m_rows[r], 0, static_cast<size_t>(doc->m_width)) == nullptr);
+        QCOMPARE(doc->m_rows[r][doc->m_width], '\0');
     }
     if (kind == QLatin1String("binary")) {
         // Read from the disk in pieces, it is what the same bytes give at once.
-        Host other;
-        auto whole = MakeDoc(other, 40, 6);
-        textfile::ReadGridText(bytes, whole->m_rows, 40, 6);
-        QCOMPARE(Cells(*doc), Cells(*whole));
-    } else {
-        QCOMPARE(QByteArray(doc->m_rows[0], 40), row0.toLatin1().leftJustified(40, ' '));
-        for (int r = 1; r < doc->m_height; ++r)
-            QCOMPARE(QByteArray(doc->m_rows[r], 40), QByteArray(40, ' '));
+        CGridRows whole;
+        QVERIFY(doc->AllocRows(whole));
+        textfile::ReadGridText(bytes, whole, doc->m_width, doc->m_height);
+        QByteArray wholeCells;
+        for (int r = 0; r < doc->m_height; ++r)
+            wholeCells.append(whole[r], doc->m_width + 1);
+        QCOMPARE(Cells(*doc), wholeCells);
+        return;
     }
+    const QStringList cut{QStringLiteral("hostile is larger than the largest drawing (256 x 256 characters). The part "
+                                         "beyond it is not shown, and saving would remove it.")};
+    QCOMPARE(log.texts, width > 40 ? cut : QStringList());
+    QCOMPARE(QSize(doc->m_width, doc->m_height), QSize(width, 6));
+    QCOMPARE(QByteArray(doc->m_rows[0], width), row0.toLatin1().leftJustified(width, ' '));
+    for (int r = 1; r < doc->m_height; ++r)
+        QCOMPARE(QByteArray(doc->m_rows[r], width), QByteArray(width, ' '));
 }
 
 void tst_Reliability::hostileLibrary_data()

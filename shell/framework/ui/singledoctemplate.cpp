@@ -4,6 +4,7 @@
 #include "shell/framework/document.h"
 #include "shell/framework/message.h"
 #include "shell/framework/ui/filedialog.h"
+#include "shell/framework/ui/filewatcher.h"
 #include "shell/framework/ui/framewnd.h"
 #include "shell/framework/ui/scrollview.h"
 
@@ -46,6 +47,7 @@ bool CSingleDocTemplate::MakeObjects()
     m_frame->SetActiveView(m_view);
     CFrameWnd *frame = m_frame;
     m_doc->titleChanged = [frame] { frame->OnUpdateFrameTitle(); };
+    m_watcher = std::make_unique<CFileWatcher>(m_frame, [this] { CheckDiskFile(); });
     return true;
 }
 
@@ -54,6 +56,7 @@ void CSingleDocTemplate::DestroyObjects()
     // The frame owns the view; the view leaves the document as it goes.
     if (m_doc)
         m_doc->titleChanged = nullptr;
+    m_watcher.reset();
     delete m_frame;
     m_frame = nullptr;
     m_view = nullptr;
@@ -104,8 +107,10 @@ bool CSingleDocTemplate::NewDocument()
     m_doc->ClearPathName();
     m_doc->SetModifiedFlag(false);
     m_doc->SetTitle(QStringLiteral("Untitled"));
-    if (m_doc->OnNewDocument())
+    if (m_doc->OnNewDocument()) {
+        TakeDiskStamp(CFileStamp());
         return true;
+    }
 
     if (path.isEmpty())
         m_doc->ClearPathName();
@@ -119,6 +124,9 @@ bool CSingleDocTemplate::NewDocument()
 bool CSingleDocTemplate::OpenFile(const QString &fullPath)
 {
     const bool modified = m_doc->IsModified();
+    // Taken before reading: a change made while the file is read shows as
+    // one afterwards.
+    const CFileStamp stamp = CFileStamp::Of(fullPath);
     m_doc->SetModifiedFlag(false);
     if (!m_doc->OnOpenDocument(fullPath)) {
         m_doc->SetModifiedFlag(modified);
@@ -127,6 +135,7 @@ bool CSingleDocTemplate::OpenFile(const QString &fullPath)
     }
     m_doc->SetPathName(fullPath);
     m_doc->SetModifiedFlag(false);
+    TakeDiskStamp(stamp);
     if (addToRecentFiles)
         addToRecentFiles(m_doc->GetPathName());
     return true;
@@ -189,6 +198,8 @@ bool CSingleDocTemplate::DoSave(const QString &path)
         }
     }
     target = QFileInfo(target).absoluteFilePath();
+    if (!AllowOverwrite(target))
+        return false;
 
     const bool existed = QFileInfo::exists(target);
     if (!m_doc->OnSaveDocument(target)) {
@@ -200,7 +211,59 @@ bool CSingleDocTemplate::DoSave(const QString &path)
     }
     m_doc->SetPathName(target);
     m_doc->SetModifiedFlag(false);
+    TakeDiskStamp(CFileStamp::Of(target));
     if (addToRecentFiles)
         addToRecentFiles(target);
     return true;
+}
+
+// ---- The file on disk --------------------------------------------------------
+
+void CSingleDocTemplate::TakeDiskStamp(const CFileStamp &stamp)
+{
+    m_readStamp = m_seenStamp = stamp;
+    if (m_watcher)
+        m_watcher->Watch(m_doc ? m_doc->GetPathName() : QString());
+}
+
+// Saving over the document's own file when another program has changed it
+// since it was read or last saved, also after No to the reload question.
+bool CSingleDocTemplate::AllowOverwrite(const QString &target)
+{
+    if (target != m_doc->GetPathName() || !m_readStamp.exists)
+        return true;
+    const CFileStamp now = CFileStamp::Of(target);
+    if (!now.exists || now == m_readStamp)
+        return true;
+    const QString question = QStringLiteral("%1 has been changed by another program since it was opened. Overwrite it?")
+                                 .arg(QFileInfo(target).fileName());
+    return AfxMessageBox(question, MsgButtons::YesNo) == MsgAnswer::Yes;
+}
+
+void CSingleDocTemplate::CheckDiskFile()
+{
+    if (!m_doc || m_doc->GetPathName().isEmpty())
+        return;
+    const QString path = m_doc->GetPathName();
+    const CFileStamp now = CFileStamp::Of(path);
+    if (now == m_seenStamp)
+        return;
+    m_seenStamp = now;
+    // Changed and changed back is no change.
+    if (now == m_readStamp)
+        return;
+    const QString name = QFileInfo(path).fileName();
+    if (!now.exists) {
+        // What is shown is now the only copy: closing asks to save it.
+        m_doc->SetModifiedFlag(true);
+        AfxMessageBox(QStringLiteral("%1 has been deleted or moved by another program.").arg(name));
+        return;
+    }
+    const QString question = m_doc->IsModified()
+                                 ? QStringLiteral("%1 has been changed by another program. Reload it and lose your changes?")
+                                 : QStringLiteral("%1 has been changed by another program. Reload it?");
+    if (AfxMessageBox(question.arg(name), MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
+    if (OpenFile(path))
+        FinishOpen(false);
 }

@@ -1,19 +1,23 @@
 #pragma once
 
 #include "shell/framework/cmdtarget.h"
+#include "shell/framework/filestamp.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
 
 class CDocument;
+class CFileWatcher;
 class CFrameWnd;
 class CScrollView;
 
 // Ties the one document, the one frame and the one view together. They are
 // made at the first New or Open and reused by every later one. The template
 // also handles the document's framework commands (Save, Save As) and asks the
-// save-changes question before New, Open and closing.
+// save-changes question before New, Open and closing. It watches the
+// document's file: a change made by another program is asked about when the
+// window is next active, and a save over a changed file asks first.
 class CSingleDocTemplate : public CCmdTarget
 {
 public:
@@ -44,6 +48,12 @@ public:
     // open hook (not at the save question): the file itself could not be read.
     bool OpenHookFailed() const { return m_openHookFailed; }
 
+    // The document's file as it is on disk now, against what was read or last
+    // saved: asks to reload it when it changed, says once that it has gone.
+    // Runs when the window is active after a change; each change is asked
+    // about once.
+    void CheckDiskFile();
+
     CDocument *Document() const { return m_doc.get(); }
     CFrameWnd *Frame() const { return m_frame; }
     CScrollView *View() const { return m_view; }
@@ -57,6 +67,9 @@ private:
     bool NewDocument();
     bool OpenFile(const QString &fullPath);
     void FinishOpen(bool makeVisible);
+    // What was read or written is what is on disk now.
+    void TakeDiskStamp(const CFileStamp &stamp);
+    bool AllowOverwrite(const QString &target);
 
     DocFactory m_docFactory;
     FrameFactory m_frameFactory;
@@ -65,4 +78,9 @@ private:
     CFrameWnd *m_frame = nullptr;
     CScrollView *m_view = nullptr;
     bool m_openHookFailed = false;
+    std::unique_ptr<CFileWatcher> m_watcher;
+    // The file as it was read or last saved, and as it was when last looked
+    // at, so each change is asked about once.
+    CFileStamp m_readStamp;
+    CFileStamp m_seenStamp;
 };

@@ -1,0 +1,256 @@
+// Another program changes, replaces or removes the open drawing's file: the
+// program asks about it when its window is active, once per change, and a
+// save over a changed file asks first. Its own saves ask nothing. Real files
+// and the real file system watcher; the questions are answered through the
+// message box seam.
+
+#include "../document/docfixture.h"
+
+#include "document/textfile.h"
+#include "shell/commands/commandids.h"
+#include "shell/framework/ui/framewnd.h"
+#include "shell/framework/ui/scrollview.h"
+#include "shell/framework/ui/singledoctemplate.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <deque>
+#include <memory>
+
+namespace {
+
+class BlankView : public CScrollView
+{
+public:
+    using CScrollView::CScrollView;
+    void OnDraw(QPainter &, const QRegion &, bool) override {}
+    void OnUpdate(CView *) override {}
+};
+
+// Records every message box and answers from a queue, No when it is empty.
+struct Answers
+{
+    Answers()
+    {
+        SetMessagePresenter([this](const MsgRequest &r) {
+            shown << r.text;
+            if (queue.empty())
+                return r.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::No;
+            const MsgAnswer a = queue.front();
+            queue.pop_front();
+            return a;
+        });
+    }
+    ~Answers() { SetMessagePresenter(nullptr); }
+    QStringList shown;
+    std::deque<MsgAnswer> queue;
+};
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+// As editors that save atomically do: a new file renamed over the old one.
+bool ReplaceByRename(const QString &path, const QByteArray &bytes)
+{
+    const QString temporary = path + QStringLiteral(".new");
+    return WriteFile(temporary, bytes) && std::rename(QFile::encodeName(temporary).constData(),
+                                                      QFile::encodeName(path).constData()) == 0;
+}
+
+const QString kChanged = QStringLiteral("box.txt has been changed by another program. Reload it?");
+const QString kChangedModified =
+    QStringLiteral("box.txt has been changed by another program. Reload it and lose your changes?");
+const QString kOverwrite =
+    QStringLiteral("box.txt has been changed by another program since it was opened. Overwrite it?");
+
+} // namespace
+
+class tst_DiskChanges : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void reloadQuestion_data();
+    void reloadQuestion();
+    void replacedByRename();
+    void removed();
+    void ownSaveAsksNothing();
+    void waitsForTheWindow();
+
+private:
+    COrvendalDoc *Doc() const { return static_cast<COrvendalDoc *>(m_template->Document()); }
+    bool Open();
+
+    FakeHost m_host;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+    std::unique_ptr<CSingleDocTemplate> m_template;
+};
+
+void tst_DiskChanges::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_path = m_dir->filePath(QStringLiteral("box.txt"));
+    QVERIFY(WriteFile(m_path, "+--+\r\n|  |\r\n+--+\r\n"));
+    CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("x"), 6);
+    CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("y"), 3);
+    m_template = std::make_unique<CSingleDocTemplate>(
+        ids::IDR_MAINFRAME, [this] { return new COrvendalDoc(&m_host); }, [] { return new CFrameWnd; },
+        [](CFrameWnd *frame, CDocument *) { return new BlankView(frame); });
+    QVERIFY(Open());
+}
+
+void tst_DiskChanges::cleanup()
+{
+    m_template.reset();
+    m_dir.reset();
+}
+
+bool tst_DiskChanges::Open()
+{
+    if (!m_template->OpenDocumentFile(m_path))
+        return false;
+    m_template->Frame()->activateWindow();
+    return QTest::qWaitForWindowActive(m_template->Frame());
+}
+
+void tst_DiskChanges::reloadQuestion_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::addColumn<QString>("question");
+
+    QTest::newRow("unmodified, reload") << false << MsgAnswer::Yes << kChanged;
+    QTest::newRow("unmodified, keep") << false << MsgAnswer::No << kChanged;
+    QTest::newRow("modified, reload") << true << MsgAnswer::Yes << kChangedModified;
+    QTest::newRow("modified, keep") << true << MsgAnswer::No << kChangedModified;
+}
+
+// Yes reloads what the other program wrote; No keeps the drawing, and then
+// Save asks before it overwrites the other program's file.
+void tst_DiskChanges::reloadQuestion()
+{
+    QFETCH(bool, modified);
+    QFETCH(MsgAnswer, answer);
+    QFETCH(QString, question);
+
+    if (modified) {
+        Draw(*Doc(), "*");
+        Doc()->SetModifiedFlag(true);
+    }
+    const QString before = Picture(*Doc());
+    Answers answers;
+    answers.queue = {answer};
+    const QByteArray theirs = "theirs\r\n";
+    QVERIFY(WriteFile(m_path, theirs));
+    QTRY_COMPARE(answers.shown, QStringList{question});
+    QTest::qWait(200);
+    QCOMPARE(answers.shown, QStringList{question});
+
+    if (answer == MsgAnswer::Yes) {
+        QCOMPARE(Picture(*Doc()), QStringLiteral("theirs\n......\n......"));
+        QVERIFY(!Doc()->IsModified());
+        QVERIFY(!Doc()->CanUndo());
+        return;
+    }
+    QCOMPARE(Picture(*Doc()), before);
+    QCOMPARE(Doc()->IsModified(), modified);
+
+    answers.shown.clear();
+    answers.queue = {MsgAnswer::No};
+    QVERIFY(!m_template->DoFileSave());
+    QCOMPARE(answers.shown, QStringList{kOverwrite});
+    QCOMPARE(ReadFile(m_path), theirs);
+
+    answers.shown.clear();
+    answers.queue = {MsgAnswer::Yes};
+    QVERIFY(m_template->DoFileSave());
+    QCOMPARE(answers.shown, QStringList{kOverwrite});
+    QCOMPARE(ReadFile(m_path), textfile::GridFileText(Doc()->m_rows, Doc()->m_width, Doc()->m_height));
+    // Saved over, the file is ours again: nothing more is asked.
+    QTest::qWait(200);
+    QCOMPARE(answers.shown, QStringList{kOverwrite});
+}
+
+// The watch follows the name: after one replacing rename the next change is
+// seen too.
+void tst_DiskChanges::replacedByRename()
+{
+    Answers answers;
+    answers.queue = {MsgAnswer::Yes, MsgAnswer::Yes};
+    QVERIFY(ReplaceByRename(m_path, "first\r\n"));
+    QTRY_COMPARE(answers.shown.size(), 1);
+    QTRY_COMPARE(QByteArray(Doc()->m_rows[0], 6), QByteArray("first "));
+    QVERIFY(ReplaceByRename(m_path, "second\r\n"));
+    QTRY_COMPARE(answers.shown, (QStringList{kChanged, kChanged}));
+    QCOMPARE(QByteArray(Doc()->m_rows[0], 6), QByteArray("second"));
+}
+
+// Said once; the drawing is then the only copy, so it counts as modified.
+void tst_DiskChanges::removed()
+{
+    Answers answers;
+    QVERIFY(QFile::remove(m_path));
+    QTRY_COMPARE(answers.shown, QStringList{QStringLiteral("box.txt has been deleted or moved by another program.")});
+    QVERIFY(Doc()->IsModified());
+    QVERIFY(WriteFile(m_dir->filePath(QStringLiteral("neighbour.txt")), "x"));
+    QTest::qWait(300);
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(QByteArray(Doc()->m_rows[0], 6), QByteArray("+--+  "));
+}
+
+void tst_DiskChanges::ownSaveAsksNothing()
+{
+    Answers answers;
+    Draw(*Doc(), "*");
+    Doc()->SetModifiedFlag(true);
+    QVERIFY(m_template->DoFileSave());
+    Draw(*Doc(), "**");
+    QVERIFY(m_template->DoFileSave());
+    QTest::qWait(300);
+    QCOMPARE(answers.shown, QStringList());
+    QCOMPARE(ReadFile(m_path), QByteArray("**-+\r\n|  |\r\n+--+\r\n"));
+}
+
+// While another window is active nothing is asked; on activation, one
+// question for however many changes came in between.
+void tst_DiskChanges::waitsForTheWindow()
+{
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+
+    Answers answers;
+    QVERIFY(WriteFile(m_path, "one\r\n"));
+    QTest::qWait(200);
+    QVERIFY(WriteFile(m_path, "two\r\n"));
+    QTest::qWait(300);
+    QCOMPARE(answers.shown, QStringList());
+
+    answers.queue = {MsgAnswer::Yes};
+    m_template->Frame()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_template->Frame()));
+    QTRY_COMPARE(answers.shown, QStringList{kChanged});
+    QCOMPARE(QByteArray(Doc()->m_rows[0], 6), QByteArray("two   "));
+    QTest::qWait(200);
+    QCOMPARE(answers.shown.size(), 1);
+}
+
+QTEST_MAIN(tst_DiskChanges)
+#include "tst_diskchanges.moc"
