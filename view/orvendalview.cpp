@@ -11,11 +11,13 @@
 #include "view/tools/toolpane.h"
 #include "view/tools/toolsettings.h"
 
-#include <QFontDatabase>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QWheelEvent>
 #include <QtMath>
+
+#include <cmath>
 
 using namespace ids;
 
@@ -43,10 +45,14 @@ namespace {
 
 // Pointer positions arrive in fractions of a pixel on scaled screens; a
 // position belongs to the pixel it lies in.
+QPoint PixelOf(QPointF p)
+{
+    return QPoint(qFloor(p.x()), qFloor(p.y()));
+}
+
 QPoint PixelOf(const QMouseEvent *event)
 {
-    const QPointF p = event->position();
-    return QPoint(qFloor(p.x()), qFloor(p.y()));
+    return PixelOf(event->position());
 }
 
 struct CToolCommand
@@ -65,6 +71,7 @@ const CToolCommand kToolCommands[] = {
 COrvendalView::COrvendalView(QWidget *parent) : CScrollView(parent)
 {
     toolsettings::Load(*this);
+    m_zoom.Load();
     // Measured now as well, so that nothing meets a cell of no size before the
     // first initial update.
     MeasureFont();
@@ -111,6 +118,13 @@ void COrvendalView::RegisterCommands()
         else
             viewport()->update();
     });
+    HandleCommand(ID_VIEW_ZOOM_IN, [this] { ZoomIn(); });
+    HandleCommand(ID_VIEW_ZOOM_OUT, [this] { ZoomOut(); });
+    HandleCommand(ID_VIEW_ZOOM_RESET, [this] { ZoomReset(); });
+    HandleUpdate(ID_VIEW_ZOOM_IN, [this](CCmdUI &ui) { ui.Enable(m_zoom.CanZoomIn()); });
+    HandleUpdate(ID_VIEW_ZOOM_OUT, [this](CCmdUI &ui) { ui.Enable(m_zoom.CanZoomOut()); });
+    HandleUpdate(ID_VIEW_ZOOM_RESET, [this](CCmdUI &ui) { ui.Enable(m_zoom.Percent() != CZoom::kNormal); });
+
     const std::pair<int, int *> options[] = {
         {ID_TOOL_PROTECT, &m_protect}, {ID_TOOL_AUTOJOIN, &m_join}, {ID_VIEW_GRID, &m_grid}};
     for (const auto &[id, field] : options) {
@@ -155,7 +169,7 @@ QSize COrvendalView::MeasureCells() const
 
 void COrvendalView::MeasureFont()
 {
-    m_font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    m_font = cells::FixedFont(m_zoom.Percent());
     const QSize cell = MeasureCells();
     m_charWidth = cell.width();
     m_lineHeight = cell.height();
@@ -216,6 +230,52 @@ void COrvendalView::InvalidateCell(int column, int row)
     viewport()->update(rect);
 }
 
+// ---- Zoom -------------------------------------------------------------------
+
+void COrvendalView::ZoomIn(QPoint anchor)
+{
+    if (m_zoom.ZoomIn())
+        ZoomChanged(anchor);
+}
+
+void COrvendalView::ZoomOut(QPoint anchor)
+{
+    if (m_zoom.ZoomOut())
+        ZoomChanged(anchor);
+}
+
+void COrvendalView::ZoomReset(QPoint anchor)
+{
+    if (m_zoom.Reset())
+        ZoomChanged(anchor);
+}
+
+void COrvendalView::ZoomChanged(QPoint anchor)
+{
+    // 1. The anchor's cell, and how far into it the anchor lies, at the old
+    //    size; the frame and the pixels left of the grid count as cell -1.
+    const QPoint point = anchor + GetScrollPosition() - QPoint(1, 1);
+    const QSize before = CellSize();
+    const int column = int(std::floor(double(point.x()) / before.width()));
+    const int row = int(std::floor(double(point.y()) / before.height()));
+    const double intoX = double(point.x() - column * before.width()) / before.width();
+    const double intoY = double(point.y() - row * before.height()) / before.height();
+
+    // 2. The new size, written at once, and the cells measured from the font
+    //    as at the initial update; the surface follows.
+    m_zoom.Save();
+    MeasureFont();
+    SetScrollSizesFromGrid();
+    m_pendingCell = QRect();
+
+    // 3. The same cell under the anchor, as far as the scroll range allows.
+    const QSize after = CellSize();
+    const QPoint target(column * after.width() + int(intoX * after.width()) + 1,
+                        row * after.height() + int(intoY * after.height()) + 1);
+    ScrollToPosition(target - anchor);
+    viewport()->update();
+}
+
 // ---- Painting -----------------------------------------------------------------
 
 void COrvendalView::OnDraw(QPainter &painter, const QRegion &region, bool printing)
@@ -234,7 +294,7 @@ void COrvendalView::OnDraw(QPainter &painter, const QRegion &region, bool printi
     picture.selX2 = doc->m_selX2;
     picture.selY2 = doc->m_selY2;
     picture.gridDots = m_grid != 0;
-    picture.font = m_font;
+    picture.font = printing ? cells::FixedFont() : m_font;
     picture.cell = CellSize();
     if (printing)
         CGridPainter::PaintPrinter(painter, region, picture);
@@ -247,7 +307,7 @@ CPrintCells COrvendalView::GetPrintCells(QPaintDevice &device) const
     const COrvendalDoc *doc = GetDocument();
     if (!doc)
         return CPrintCells{};
-    return CPrintCells{doc->m_width, doc->m_height, cells::MeasureCell(m_font, &device)};
+    return CPrintCells{doc->m_width, doc->m_height, cells::MeasureCell(cells::FixedFont(), &device)};
 }
 
 // ---- Strokes ------------------------------------------------------------------
@@ -373,6 +433,19 @@ void COrvendalView::mouseReleaseEvent(QMouseEvent *event)
 void COrvendalView::mouseDoubleClickEvent(QMouseEvent *)
 {
     // The second press of a double click is no press at all.
+}
+
+void COrvendalView::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        CScrollView::wheelEvent(event);
+        return;
+    }
+    // Taken even at a bound, so that Ctrl+wheel never scrolls by pages.
+    event->accept();
+    const int steps = m_zoom.WheelSteps(event->angleDelta().y());
+    if (steps != 0 && m_zoom.Step(steps))
+        ZoomChanged(PixelOf(event->position()));
 }
 
 void COrvendalView::scrollContentsBy(int dx, int dy)

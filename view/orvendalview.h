@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/framework/ui/scrollview.h"
+#include "view/cells/zoom.h"
 #include "view/paint/gridpainter.h"
 #include "view/strokes/strokerules.h"
 
@@ -9,6 +10,7 @@
 
 class COrvendalDoc;
 class QMouseEvent;
+class QWheelEvent;
 
 // The drawing view: shows the document's grid in a scrolling window, holds the
 // tool, the three options and the cell size, and turns the mouse into strokes
@@ -51,6 +53,14 @@ public:
     // Tools > Custom: the Select New Tool dialog.
     void OnToolCustom();
 
+    // View > Zoom In, Zoom Out and Actual Size. The cells are measured again
+    // from the font at the new size; the cell at `anchor` (a viewport point,
+    // the top-left corner unless given) stays where it is on the screen.
+    void ZoomIn(QPoint anchor = QPoint());
+    void ZoomOut(QPoint anchor = QPoint());
+    void ZoomReset(QPoint anchor = QPoint());
+    const CZoom &Zoom() const { return m_zoom; }
+
     // The whole grid with its frame and the scroll bars, so that a new main
     // window shows all of it, bounded to three quarters of the screen.
     QSize sizeHint() const override;
@@ -63,6 +73,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // Ctrl+wheel zooms about the pointer; the plain wheel scrolls.
+    void wheelEvent(QWheelEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -74,8 +86,11 @@ private:
     void SetScrollSizesFromGrid();
     bool InGrid(int column, int row) const;
     void EndLostGesture();
+    void ZoomChanged(QPoint anchor);
     QSize CellSize() const { return QSize(m_charWidth, m_lineHeight); }
 
+    CZoom m_zoom;
+    // The screen's font, at the zoom; printing always uses the normal size.
     QFont m_font;
     // The cell last handed to update() and not painted since: a stroke that
     // stays in one cell asks for its repaint once, not at every move.

@@ -26,6 +26,9 @@ constexpr int ID_HELP_ONLINE = 32789;
 constexpr int ID_INSERT_TEXT = 32790;
 constexpr int ID_TOOL_PROTECT = 32793;
 constexpr int ID_TOOL_AUTOJOIN = 32794;
+constexpr int ID_VIEW_ZOOM_IN = 32820;
+constexpr int ID_VIEW_ZOOM_OUT = 32821;
+constexpr int ID_VIEW_ZOOM_RESET = 32822;
 
 // Dialogs and their controls.
 constexpr int IDD_ABOUTBOX = 100;

@@ -1,10 +1,24 @@
 #include "view/cells/cellgeometry.h"
 
+#include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 
 #include <algorithm>
 
 namespace cells {
+
+QFont FixedFont(int percent)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (percent == 100)
+        return font;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * percent / 100.0);
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, (font.pixelSize() * percent + 50) / 100));
+    return font;
+}
 
 QSize MeasureCell(const QFont &font, const QPaintDevice *device)
 {

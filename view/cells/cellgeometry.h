@@ -12,6 +12,11 @@ class QPaintDevice;
 // (c * w + 1, r * h + 1).
 namespace cells {
 
+// The system's fixed-pitch font at `percent` of its normal size: its point
+// size scaled (its pixel size where it has no point size), never a painter's
+// scale, so that every size is drawn by the font itself.
+QFont FixedFont(int percent = 100);
+
 // A cell's size as the font gives it: height plus external leading, and the
 // average character width, measured on `device` (the screen when null).
 QSize MeasureCell(const QFont &font, const QPaintDevice *device = nullptr);
