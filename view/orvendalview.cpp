@@ -17,8 +17,6 @@
 #include <QWheelEvent>
 #include <QtMath>
 
-#include <cmath>
-
 using namespace ids;
 
 // The stroke rules' grid: the document's cells, its undo ring and modified
@@ -252,27 +250,16 @@ void COrvendalView::ZoomReset(QPoint anchor)
 
 void COrvendalView::ZoomChanged(QPoint anchor)
 {
-    // 1. The anchor's cell, and how far into it the anchor lies, at the old
-    //    size; the frame and the pixels left of the grid count as cell -1.
-    const QPoint point = anchor + GetScrollPosition() - QPoint(1, 1);
+    const QPoint anchored = anchor + GetScrollPosition();
     const QSize before = CellSize();
-    const int column = int(std::floor(double(point.x()) / before.width()));
-    const int row = int(std::floor(double(point.y()) / before.height()));
-    const double intoX = double(point.x() - column * before.width()) / before.width();
-    const double intoY = double(point.y() - row * before.height()) / before.height();
-
-    // 2. The new size, written at once, and the cells measured from the font
-    //    as at the initial update; the surface follows.
+    // The new size is written at once; the cells are measured from the font
+    // as at the initial update, and the surface follows.
     m_zoom.Save();
     MeasureFont();
     SetScrollSizesFromGrid();
     m_pendingCell = QRect();
-
-    // 3. The same cell under the anchor, as far as the scroll range allows.
-    const QSize after = CellSize();
-    const QPoint target(column * after.width() + int(intoX * after.width()) + 1,
-                        row * after.height() + int(intoY * after.height()) + 1);
-    ScrollToPosition(target - anchor);
+    // The same cell under the anchor, as far as the scroll range allows.
+    ScrollToPosition(cells::SamePlaceAtSize(anchored, before, CellSize()) - anchor);
     viewport()->update();
 }
 

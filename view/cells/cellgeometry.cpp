@@ -35,6 +35,19 @@ CScrollSteps ScrollSteps(int columns, int rows, QSize cell)
     return s;
 }
 
+QPoint SamePlaceAtSize(QPoint document, QSize before, QSize after)
+{
+    const auto along = [](int pixel, int from, int to) {
+        const int into = pixel - 1;
+        // Floor division, so a pixel left of the first cell is in cell -1.
+        const int cell = into >= 0 ? into / from : -((-into + from - 1) / from);
+        const int offset = into - cell * from;
+        return cell * to + offset * to / from + 1;
+    };
+    return QPoint(along(document.x(), before.width(), after.width()),
+                  along(document.y(), before.height(), after.height()));
+}
+
 QRect CellsMeeting(const QRect &rect, int columns, int rows, QSize cell)
 {
     if (rect.isEmpty() || columns <= 0 || rows <= 0)

@@ -50,6 +50,12 @@ inline QPoint CellAt(QPoint document, QSize cell)
     return QPoint((document.x() - 1) / cell.width(), (document.y() - 1) / cell.height());
 }
 
+// The document point in the same cell as `document`, as far into it, when
+// the cells change from `before` to `after`: what a zoom keeps under the
+// pointer. The frame and the pixels left of or above the grid count as
+// cell -1.
+QPoint SamePlaceAtSize(QPoint document, QSize before, QSize after);
+
 // The cells whose boxes meet `rect` (document coordinates), clamped to the
 // grid; empty when none does.
 QRect CellsMeeting(const QRect &rect, int columns, int rows, QSize cell);
