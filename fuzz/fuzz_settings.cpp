@@ -1,10 +1,12 @@
 // The settings read at start-up, from a settings file written by anyone. The
 // input is the file. The document must come up with a size from 2 to 256 and
 // work; the view's tool must be one that a cell can hold, draw a stroke that
-// leaves no zero in the grid, and come back the same once written.
+// leaves no zero in the grid, and come back the same once written; the zoom
+// must be one of its steps, and come back the same too.
 #include "fuzz/fuzzsupport.h"
 
 #include "shell/framework/settingsstore.h"
+#include "view/cells/zoom.h"
 #include "view/strokes/strokerules.h"
 #include "view/tools/toolsettings.h"
 
@@ -89,5 +91,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(reread.m_tool == tool);
     FUZZ_CHECK(reread.m_grid == state.m_grid && reread.m_protect == state.m_protect
                && reread.m_join == state.m_join);
+
+    CZoom zoom;
+    zoom.Load();
+    const int percent = zoom.Percent();
+    FUZZ_CHECK(percent >= CZoom::kSmallest && percent <= CZoom::kLargest);
+    FUZZ_CHECK((percent - CZoom::kSmallest) % CZoom::kStep == 0);
+    zoom.Save();
+    CZoom again;
+    again.Load();
+    FUZZ_CHECK(again.Percent() == percent);
     return 0;
 }

@@ -12,10 +12,10 @@
 #include "view/tools/toolpane.h"
 #include "view/tools/toolsettings.h"
 
-#include <QFontDatabase>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QWheelEvent>
 #include <QtMath>
 
 using namespace ids;
@@ -44,10 +44,14 @@ namespace {
 
 // Pointer positions arrive in fractions of a pixel on scaled screens; a
 // position belongs to the pixel it lies in.
+QPoint PixelOf(QPointF p)
+{
+    return QPoint(qFloor(p.x()), qFloor(p.y()));
+}
+
 QPoint PixelOf(const QMouseEvent *event)
 {
-    const QPointF p = event->position();
-    return QPoint(qFloor(p.x()), qFloor(p.y()));
+    return PixelOf(event->position());
 }
 
 struct CToolCommand
@@ -66,6 +70,7 @@ const CToolCommand kToolCommands[] = {
 COrvendalView::COrvendalView(QWidget *parent) : CScrollView(parent)
 {
     toolsettings::Load(*this);
+    m_zoom.Load();
     // Measured now as well, so that nothing meets a cell of no size before the
     // first initial update.
     MeasureFont();
@@ -117,6 +122,13 @@ void COrvendalView::RegisterCommands()
         else
             viewport()->update();
     });
+    HandleCommand(ID_VIEW_ZOOM_IN, [this] { ZoomIn(); });
+    HandleCommand(ID_VIEW_ZOOM_OUT, [this] { ZoomOut(); });
+    HandleCommand(ID_VIEW_ZOOM_RESET, [this] { ZoomReset(); });
+    HandleUpdate(ID_VIEW_ZOOM_IN, [this](CCmdUI &ui) { ui.Enable(m_zoom.CanZoomIn()); });
+    HandleUpdate(ID_VIEW_ZOOM_OUT, [this](CCmdUI &ui) { ui.Enable(m_zoom.CanZoomOut()); });
+    HandleUpdate(ID_VIEW_ZOOM_RESET, [this](CCmdUI &ui) { ui.Enable(m_zoom.Percent() != CZoom::kNormal); });
+
     const std::pair<int, int *> options[] = {
         {ID_TOOL_PROTECT, &m_protect}, {ID_TOOL_AUTOJOIN, &m_join}, {ID_VIEW_GRID, &m_grid}};
     for (const auto &[id, field] : options) {
@@ -161,7 +173,7 @@ QSize COrvendalView::MeasureCells() const
 
 void COrvendalView::MeasureFont()
 {
-    m_font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    m_font = cells::FixedFont(m_zoom.Percent());
     const QSize cell = MeasureCells();
     m_charWidth = cell.width();
     m_lineHeight = cell.height();
@@ -226,6 +238,43 @@ void COrvendalView::InvalidateCell(int column, int row)
     viewport()->update(rect);
 }
 
+// ---- Zoom -------------------------------------------------------------------
+
+void COrvendalView::ZoomIn(QPoint anchor)
+{
+    if (m_zoom.ZoomIn())
+        ZoomChanged(anchor);
+}
+
+void COrvendalView::ZoomOut(QPoint anchor)
+{
+    if (m_zoom.ZoomOut())
+        ZoomChanged(anchor);
+}
+
+void COrvendalView::ZoomReset(QPoint anchor)
+{
+    if (m_zoom.Reset())
+        ZoomChanged(anchor);
+}
+
+void COrvendalView::ZoomChanged(QPoint anchor)
+{
+    const QPoint anchored = anchor + GetScrollPosition();
+    const QSize before = CellSize();
+    // The new size is written at once; the cells are measured from the font
+    // as at the initial update, and the surface follows.
+    m_zoom.Save();
+    MeasureFont();
+    SetScrollSizesFromGrid();
+    m_pendingCell = QRect();
+    // The same cell under the anchor, as far as the scroll range allows.
+    ScrollToPosition(cells::SamePlaceAtSize(anchored, before, CellSize()) - anchor);
+    viewport()->update();
+    // A still pointer is over another cell now.
+    RefreshPointerPane();
+}
+
 // ---- Painting -----------------------------------------------------------------
 
 void COrvendalView::OnDraw(QPainter &painter, const QRegion &region, bool printing)
@@ -244,7 +293,7 @@ void COrvendalView::OnDraw(QPainter &painter, const QRegion &region, bool printi
     picture.selX2 = doc->m_selX2;
     picture.selY2 = doc->m_selY2;
     picture.gridDots = m_grid != 0;
-    picture.font = m_font;
+    picture.font = printing ? cells::FixedFont() : m_font;
     picture.cell = CellSize();
     if (printing)
         CGridPainter::PaintPrinter(painter, region, picture);
@@ -257,7 +306,7 @@ CPrintCells COrvendalView::GetPrintCells(QPaintDevice &device) const
     const COrvendalDoc *doc = GetDocument();
     if (!doc)
         return CPrintCells{};
-    return CPrintCells{doc->m_width, doc->m_height, cells::MeasureCell(m_font, &device)};
+    return CPrintCells{doc->m_width, doc->m_height, cells::MeasureCell(cells::FixedFont(), &device)};
 }
 
 // ---- Strokes ------------------------------------------------------------------
@@ -384,6 +433,19 @@ void COrvendalView::mouseReleaseEvent(QMouseEvent *event)
 void COrvendalView::mouseDoubleClickEvent(QMouseEvent *)
 {
     // The second press of a double click is no press at all.
+}
+
+void COrvendalView::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        CScrollView::wheelEvent(event);
+        return;
+    }
+    // Taken even at a bound, so that Ctrl+wheel never scrolls by pages.
+    event->accept();
+    const int steps = m_zoom.WheelSteps(event->angleDelta().y());
+    if (steps != 0 && m_zoom.Step(steps))
+        ZoomChanged(PixelOf(event->position()));
 }
 
 void COrvendalView::scrollContentsBy(int dx, int dy)

@@ -2,6 +2,7 @@
 
 #include "shell/framework/ui/scrollview.h"
 #include "view/cells/pointerpane.h"
+#include "view/cells/zoom.h"
 #include "view/paint/gridpainter.h"
 #include "view/strokes/strokerules.h"
 
@@ -11,6 +12,7 @@
 
 class COrvendalDoc;
 class QMouseEvent;
+class QWheelEvent;
 
 // The drawing view: shows the document's grid in a scrolling window, holds the
 // tool, the three options and the cell size, and turns the mouse into strokes
@@ -55,6 +57,13 @@ public:
 
     // What the pointer pane shows now.
     CPointerPane PointerPane() const { return m_pointerPane; }
+    // View > Zoom In, Zoom Out and Actual Size. The cells are measured again
+    // from the font at the new size; the cell at `anchor` (a viewport point,
+    // the top-left corner unless given) stays where it is on the screen.
+    void ZoomIn(QPoint anchor = QPoint());
+    void ZoomOut(QPoint anchor = QPoint());
+    void ZoomReset(QPoint anchor = QPoint());
+    const CZoom &Zoom() const { return m_zoom; }
 
     // The whole grid with its frame and the scroll bars, so that a new main
     // window shows all of it, bounded to three quarters of the screen.
@@ -68,6 +77,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // Ctrl+wheel zooms about the pointer; the plain wheel scrolls.
+    void wheelEvent(QWheelEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     // Follows the pointer over the viewport for the pointer pane, after the
     // mouse handlers have had the event.
@@ -82,6 +93,7 @@ private:
     void SetScrollSizesFromGrid();
     bool InGrid(int column, int row) const;
     void EndLostGesture();
+    void ZoomChanged(QPoint anchor);
     QSize CellSize() const { return QSize(m_charWidth, m_lineHeight); }
     // The pointer's last place in the viewport, none once it has left; the
     // pane is told at once when what it shows changes.
@@ -90,6 +102,8 @@ private:
     CPointerPane PointerPaneNow() const;
     void ShowPointerPane();
 
+    CZoom m_zoom;
+    // The screen's font, at the zoom; printing always uses the normal size.
     QFont m_font;
     // The cell last handed to update() and not painted since: a stroke that
     // stays in one cell asks for its repaint once, not at every move.

@@ -28,6 +28,9 @@ constexpr int ID_TOOL_PROTECT = 32793;
 constexpr int ID_TOOL_AUTOJOIN = 32794;
 // The status pane of the pointer's cell, or the band's size while one is dragged.
 constexpr int ID_INDICATOR_CELL = 32830;
+constexpr int ID_VIEW_ZOOM_IN = 32820;
+constexpr int ID_VIEW_ZOOM_OUT = 32821;
+constexpr int ID_VIEW_ZOOM_RESET = 32822;
 
 // Dialogs and their controls.
 constexpr int IDD_ABOUTBOX = 100;

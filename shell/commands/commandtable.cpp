@@ -43,6 +43,9 @@ const std::vector<CommandEntry> &CommandTable()
         {CMD(ID_TOOL_PROTECT), "Protect + signs from overwriting", Check::Yes},
         {CMD(ID_TOOL_AUTOJOIN), "Automatically add + when you start a line on top of another line", Check::Yes},
         {CMD(ID_VIEW_GRID), "Show/hide grid", Check::Yes},
+        {CMD(ID_VIEW_ZOOM_IN), "Make the cells larger", Check::No},
+        {CMD(ID_VIEW_ZOOM_OUT), "Make the cells smaller", Check::No},
+        {CMD(ID_VIEW_ZOOM_RESET), "Show the cells at their normal size", Check::No},
         {CMD(ID_VIEW_TOOLBAR), "Show or hide the toolbar\nToggle ToolBar", Check::Yes},
         {CMD(ID_VIEW_STATUS_BAR), "Show or hide the status bar\nToggle StatusBar", Check::Yes},
         {CMD(ID_HELP), "Quick help!", Check::No},
@@ -105,6 +108,10 @@ const std::vector<MenuEntry> &MenuTable()
             {ID_VIEW_GRID, "&Grid"},
             {ID_VIEW_TOOLBAR, "&Toolbar"},
             {ID_VIEW_STATUS_BAR, "&Status Bar"},
+            {0, ""},
+            {ID_VIEW_ZOOM_IN, "Zoom &In"},
+            {ID_VIEW_ZOOM_OUT, "Zoom &Out"},
+            {ID_VIEW_ZOOM_RESET, "&Actual Size"},
         }},
         {"&Help", {
             {ID_HELP, "&Quick Help"},
@@ -135,6 +142,10 @@ const std::vector<AcceleratorEntry> &AcceleratorTable()
         {Qt::SHIFT | Qt::Key_Insert, ID_EDIT_PASTE, KeyShown::InMenu},
         {QKeyCombination(Qt::Key_F6), ID_NEXT_PANE, KeyShown::InMenu},
         {Qt::SHIFT | Qt::Key_F6, ID_PREV_PANE, KeyShown::InMenu},
+        {Qt::CTRL | Qt::Key_Plus, ID_VIEW_ZOOM_IN, KeyShown::InMenu},
+        {Qt::CTRL | Qt::Key_Equal, ID_VIEW_ZOOM_IN, KeyShown::InMenu},
+        {Qt::CTRL | Qt::Key_Minus, ID_VIEW_ZOOM_OUT, KeyShown::InMenu},
+        {Qt::CTRL | Qt::Key_0, ID_VIEW_ZOOM_RESET, KeyShown::InMenu},
         // F1 is the help key, not an accelerator: the Quick Help item names no key.
         {QKeyCombination(Qt::Key_F1), ID_HELP, KeyShown::Silent},
     };

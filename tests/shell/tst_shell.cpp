@@ -176,7 +176,8 @@ void tst_Shell::menuTree()
         "&Insert", "  &Library", "  &Text",
         "&Tools", "  &Star (*)", "  &Plus (+)", "  &Vertical (|)", "  &Horizontal (-)", "  &Blank", "  &Custom",
         "  &Auto Mode", "  -", "  P&rotect +", "  Auto &Join",
-        "&View", "  &Grid", "  &Toolbar", "  &Status Bar",
+        "&View", "  &Grid", "  &Toolbar", "  &Status Bar", "  -", "  Zoom &In\tCtrl++", "  Zoom &Out\tCtrl+-",
+        "  &Actual Size\tCtrl+0",
         "&Help", "  &Quick Help", "  Help &Online", "  &Home Page", "  &About ORVENDAL...",
     };
     QCOMPARE(MenuLines(frame.menuBar()), expected);
@@ -252,6 +253,11 @@ void tst_Shell::keysIssueTheirCommand_data()
     QTest::newRow("Ctrl+V") << (Qt::CTRL | Qt::Key_V) << ID_EDIT_PASTE;
     QTest::newRow("Shift+Insert") << (Qt::SHIFT | Qt::Key_Insert) << ID_EDIT_PASTE;
     QTest::newRow("F1") << QKeyCombination(Qt::Key_F1) << ID_HELP;
+    QTest::newRow("Ctrl++") << (Qt::CTRL | Qt::Key_Plus) << ID_VIEW_ZOOM_IN;
+    QTest::newRow("Ctrl+=") << (Qt::CTRL | Qt::Key_Equal) << ID_VIEW_ZOOM_IN;
+    QTest::newRow("Ctrl++ on the keypad") << QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus) << ID_VIEW_ZOOM_IN;
+    QTest::newRow("Ctrl+-") << (Qt::CTRL | Qt::Key_Minus) << ID_VIEW_ZOOM_OUT;
+    QTest::newRow("Ctrl+0") << (Qt::CTRL | Qt::Key_0) << ID_VIEW_ZOOM_RESET;
 }
 
 void tst_Shell::keysIssueTheirCommand()

@@ -1,10 +1,24 @@
 #include "view/cells/cellgeometry.h"
 
+#include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 
 #include <algorithm>
 
 namespace cells {
+
+QFont FixedFont(int percent)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (percent == 100)
+        return font;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * percent / 100.0);
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, (font.pixelSize() * percent + 50) / 100));
+    return font;
+}
 
 QSize MeasureCell(const QFont &font, const QPaintDevice *device)
 {
@@ -19,6 +33,19 @@ CScrollSteps ScrollSteps(int columns, int rows, QSize cell)
     s.page = QSize(s.total.width() / 10, s.total.height() / 10);
     s.line = QSize(s.page.width() / 10, s.page.height() / 10);
     return s;
+}
+
+QPoint SamePlaceAtSize(QPoint document, QSize before, QSize after)
+{
+    const auto along = [](int pixel, int from, int to) {
+        const int into = pixel - 1;
+        // Floor division, so a pixel left of the first cell is in cell -1.
+        const int cell = into >= 0 ? into / from : -((-into + from - 1) / from);
+        const int offset = into - cell * from;
+        return cell * to + offset * to / from + 1;
+    };
+    return QPoint(along(document.x(), before.width(), after.width()),
+                  along(document.y(), before.height(), after.height()));
 }
 
 QRect CellsMeeting(const QRect &rect, int columns, int rows, QSize cell)

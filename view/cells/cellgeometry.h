@@ -12,6 +12,11 @@ class QPaintDevice;
 // (c * w + 1, r * h + 1).
 namespace cells {
 
+// The system's fixed-pitch font at `percent` of its normal size: its point
+// size scaled (its pixel size where it has no point size), never a painter's
+// scale, so that every size is drawn by the font itself.
+QFont FixedFont(int percent = 100);
+
 // A cell's size as the font gives it: height plus external leading, and the
 // average character width, measured on `device` (the screen when null).
 QSize MeasureCell(const QFont &font, const QPaintDevice *device = nullptr);
@@ -44,6 +49,12 @@ inline QPoint CellAt(QPoint document, QSize cell)
 {
     return QPoint((document.x() - 1) / cell.width(), (document.y() - 1) / cell.height());
 }
+
+// The document point in the same cell as `document`, as far into it, when
+// the cells change from `before` to `after`: what a zoom keeps under the
+// pointer. The frame and the pixels left of or above the grid count as
+// cell -1.
+QPoint SamePlaceAtSize(QPoint document, QSize before, QSize after);
 
 // The cells whose boxes meet `rect` (document coordinates), clamped to the
 // grid; empty when none does.

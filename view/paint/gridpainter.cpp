@@ -81,11 +81,22 @@ void CopyCellLines(std::uint32_t *dst, CGlyphAtlas &atlas, const unsigned char *
     }
 }
 
+// The same for cells wider than the table holds (large zooms).
 void CopyCellLinesAnyWidth(std::uint32_t *dst, CGlyphAtlas &atlas, const unsigned char *text, int line,
                            int count, int w)
 {
-    for (int i = 0; i < count; ++i, dst += w)
-        std::memcpy(dst, atlas.RawGlyph(text[i]) + line, size_t(w) * 4);
+    for (int i = 0; i < count;) {
+        if (IsBlank(text[i])) {
+            int j = i + 1;
+            while (j < count && IsBlank(text[j]))
+                ++j;
+            std::fill_n(dst + i * w, (j - i) * w, kWhite);
+            i = j;
+        } else {
+            std::memcpy(dst + i * w, atlas.RawGlyph(text[i]) + line, size_t(w) * 4);
+            ++i;
+        }
+    }
 }
 
 using CopyLinesFn = void (*)(std::uint32_t *, CGlyphAtlas &, const unsigned char *, int, int);

@@ -1,0 +1,72 @@
+#include "bench/benchutil.h"
+#include "bench/diagram.h"
+#include "bench/nullhost.h"
+
+#include "view/cells/cellgeometry.h"
+#include "view/paint/gridpainter.h"
+#include "view/paint/glyphatlas.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace bench {
+
+namespace {
+
+// The whole grid painted at 200%, as the view paints it after Zoom In when
+// the window shows all of it, against filling the same image. The picture is
+// what the view hands its painter; the view itself is left out because its
+// zoom commands write the user's settings.
+void ZoomedPaintFigure(Tally &tally, const COrvendalDoc &doc)
+{
+    CGridPicture picture;
+    picture.rows = doc.m_rows.rows.data();
+    picture.columns = doc.m_width;
+    picture.rowCount = doc.m_height;
+    picture.font = cells::FixedFont(200);
+    picture.cell = cells::MeasureCell(picture.font);
+    const QSize surface = cells::SurfaceSize(doc.m_width, doc.m_height, picture.cell);
+    QImage image(surface, QImage::Format_RGB32);
+    CGridPainter painter;
+    const QRegion whole(QRect(QPoint(0, 0), surface));
+    const auto [ours, fill] = MedianPair([&] {
+        QPainter p(&image);
+        painter.PaintScreen(p, whole, picture);
+    }, [&] { image.fill(Qt::white); }, 2, 15);
+    tally.Line(QStringLiteral("paint whole grid at 200% vs fill"), Human(ours),
+               QStringLiteral("QImage::fill %1 (%2x)").arg(Human(fill)).arg(ours / fill, 0, 'f', 2),
+               QStringLiteral("within 2x of fill"), ours <= 2 * fill);
+}
+
+// A zoom step rebuilds the atlas at the new size; the worst case draws every
+// glyph again at once. Each call is a real rebuild, stepping between two sizes.
+void AtlasRebuildFigure(Tally &tally, int percent)
+{
+    const QFont fonts[] = {cells::FixedFont(percent), cells::FixedFont(percent - 25)};
+    const QSize sizes[] = {cells::MeasureCell(fonts[0]), cells::MeasureCell(fonts[1])};
+    CGlyphAtlas atlas;
+    int which = 0;
+    const double rebuild = Median([&] {
+        atlas.Prepare(fonts[which], sizes[which]);
+        for (int byte = 1; byte < 256; ++byte)
+            atlas.Ensure(static_cast<unsigned char>(byte));
+        which ^= 1;
+    }, 4, 15);
+    tally.Line(QStringLiteral("atlas rebuild at %1% (every glyph)").arg(percent), Human(rebuild),
+               QStringLiteral("none"), QStringLiteral("< 5 ms"), rebuild < 5e-3);
+}
+
+} // namespace
+
+void ZoomFigures(Tally &tally)
+{
+    NullHost host;
+    COrvendalDoc doc(&host);
+    MakeGrid(doc, host, 256, 256);
+    FillRealistic(doc);
+    ZoomedPaintFigure(tally, doc);
+    AtlasRebuildFigure(tally, 200);
+    AtlasRebuildFigure(tally, 400);
+}
+
+} // namespace bench
