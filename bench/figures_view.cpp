@@ -132,7 +132,7 @@ void StrokeFigures(Tally &tally, COrvendalDoc &doc)
     PlainGrid grid(doc);
     const auto path = StrokePath(doc.m_width, doc.m_height);
     for (unsigned char tool : {static_cast<unsigned char>('*'), AUTO_TOOL}) {
-        CViewState state;
+        CStrokeState state;
         state.m_tool = tool;
         const double perStroke = Median([&] {
             strokes::BeginStroke(state, grid, path[0].first, path[0].second);

@@ -3,18 +3,21 @@
 #include "shell/framework/ui/scrollview.h"
 #include "view/paint/gridpainter.h"
 #include "view/strokes/strokerules.h"
+#include "view/tools/shapepreview.h"
 
 #include <QFont>
 #include <QRect>
 
+class CAutoScroll;
 class COrvendalDoc;
 class QMouseEvent;
 
 // The drawing view: shows the document's grid in a scrolling window, holds the
 // tool, the three options and the cell size, and turns the mouse into strokes
-// and the rubber-band selection. Its own fields are CViewState's, declared
-// there in the view's order; the stroke rules in view/strokes act on them.
-class COrvendalView : public CScrollView, public CViewState
+// and the rubber-band selection. The stroke rules in view/strokes act on the
+// fields of CStrokeState; the Grid option, the band and the cell size are the
+// view's own.
+class COrvendalView : public CScrollView, public CStrokeState
 {
     Q_OBJECT
 public:
@@ -36,12 +39,24 @@ public:
     bool CellFromPoint(QPoint point, int &column, int &row) const;
     // Repaints exactly the pixels of one in-range cell.
     void InvalidateCell(int column, int row);
+    // Repaints a block of in-range cells.
+    void InvalidateCells(int column, int row, int columns, int rows);
 
-    // The mouse on cells, as the pointer handlers call them.
+    int m_grid = 0;        // Grid dots: 0 off, other on
+    int m_selecting = 0;   // a rubber-band drag is in progress
+    int m_charWidth = 0;   // cell size in pixels
+    int m_lineHeight = 0;
+
+    // The mouse on cells, as the pointer handlers call them. With a shape
+    // tool the press starts a box or a line, the moves drag its far cell and
+    // the release writes it; `arrow` is Ctrl held, which ends a line in an
+    // arrowhead.
     void BeginStroke(int column, int row);
-    void ContinueStroke(int column, int row);
+    void ContinueStroke(int column, int row, bool arrow = false);
     void RightPress(int column, int row);
-    void LeftRelease();
+    void LeftRelease(bool arrow = false);
+    // The box or line being dragged out; its tool is None when there is none.
+    const CShapeDrag &ShapeDrag() const { return m_shapeDrag; }
     // The Shift press and the rubber band that follows it.
     void BeginSelection(int column, int row);
     void ExtendSelection(int column, int row);
@@ -64,16 +79,24 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // The drag's scrolling toward the pointer beyond the viewport's edge.
+    CAutoScroll &AutoScroll() const { return *m_autoScroll; }
 
 private:
     class CDocGrid;
 
     void RegisterCommands();
-    void SetTool(unsigned char tool);
+    void SetTool(unsigned char tool, ShapeTool shape);
     void MeasureFont();
     void SetScrollSizesFromGrid();
     bool InGrid(int column, int row) const;
     void EndLostGesture();
+    bool InGesture() const { return m_drawing || m_selecting || m_shapeDrag.tool != ShapeTool::None; }
+    // The pointer at m_pointer, as a move of the gesture in progress.
+    void PointerMoved();
+    void OnAutoScroll(QPoint step);
+    void MoveShape(int column, int row, bool arrow);
+    void InvalidateShape();
     QSize CellSize() const { return QSize(m_charWidth, m_lineHeight); }
 
     QFont m_font;
@@ -81,4 +104,13 @@ private:
     // stays in one cell asks for its repaint once, not at every move.
     QRect m_pendingCell;
     CGridPainter m_painter;
+    CShapeDrag m_shapeDrag;
+    CShapePreview m_preview;
+    // The band's previous pointer cell, where the path of its next move starts.
+    QPoint m_bandPath;
+    // The last pointer position of the gesture, in the viewport, and whether
+    // Ctrl was held then.
+    QPoint m_pointer;
+    bool m_pointerCtrl = false;
+    CAutoScroll *m_autoScroll = nullptr;
 };
