@@ -57,6 +57,8 @@ public:
     void LeftRelease(bool arrow = false);
     // The box or line being dragged out; its tool is None when there is none.
     const CShapeDrag &ShapeDrag() const { return m_shapeDrag; }
+    // The drag's scrolling toward the pointer beyond the viewport's edge.
+    const CAutoScroll &AutoScroll() const { return *m_autoScroll; }
     // The Shift press and the rubber band that follows it.
     void BeginSelection(int column, int row);
     void ExtendSelection(int column, int row);
@@ -79,8 +81,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
-    // The drag's scrolling toward the pointer beyond the viewport's edge.
-    CAutoScroll &AutoScroll() const { return *m_autoScroll; }
 
 private:
     class CDocGrid;
