@@ -321,10 +321,10 @@ void COrvendalView::ContinueStroke(int column, int row, bool arrow)
 
 void COrvendalView::MoveShape(int column, int row, bool arrow)
 {
-    const COrvendalDoc *doc = GetDocument();
+    COrvendalDoc *doc = GetDocument();
     if (!doc)
         return;
-    CDocGrid grid(*this, *const_cast<COrvendalDoc *>(doc));
+    CDocGrid grid(*this, *doc);
     CShapeDrag moved = m_shapeDrag;
     shapes::Move(moved, grid, column, row);
     moved.arrow = arrow;
