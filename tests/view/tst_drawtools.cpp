@@ -2,12 +2,15 @@
 #include "shell/commands/commandids.h"
 #include "shell/framework/cmdui.h"
 #include "shell/framework/settingsstore.h"
+#include "shell/framework/ui/dialog.h"
 #include "view/orvendalview.h"
 #include "view/selection/autoscroll.h"
 #include "view/tools/toolsettings.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -124,6 +127,8 @@ private slots:
     void shapeCommands();
     void storedShapes_data();
     void storedShapes();
+    void customAfterShape_data();
+    void customAfterShape();
     void boxPreviewThenOneUndoStep();
     void lineWithArrowhead();
     void otherButtonsWithShapes();
@@ -196,6 +201,42 @@ void tst_DrawTools::storedShapes()
     CFixture f;
     QCOMPARE(int(f.view->m_shape), shape);
     QCOMPARE(int(f.view->m_tool), tool);
+}
+
+void tst_DrawTools::customAfterShape_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("a typed character takes over") << "IDOK" << int(ShapeTool::None) << int('#');
+    QTest::newRow("cancel keeps the box") << "IDCANCEL" << int(ShapeTool::Box) << toolsettings::kStoredBox;
+}
+
+// Tools > Custom with a shape tool chosen: the box starts empty, as in Auto
+// mode, since the shape has no character to show.
+void tst_DrawTools::customAfterShape()
+{
+    QFETCH(QString, button);
+    QFETCH(int, shape);
+    QFETCH(int, stored);
+
+    QString shown = QStringLiteral("unset");
+    SetModalPresenter([&](CDialog &dlg) {
+        PrepareDialog(dlg);
+        auto *edit = dlg.findChild<QLineEdit *>(QStringLiteral("IDC_TOOL"));
+        shown = edit->text();
+        edit->setText(QStringLiteral("#"));
+        dlg.findChild<QPushButton *>(button)->click();
+        return dlg.result() == CDialog::IDOK ? int(CDialog::IDOK) : int(CDialog::IDCANCEL);
+    });
+    CFixture f;
+    QVERIFY(f.view->RunCommand(ID_TOOL_BOX));
+    f.view->RunCommand(ID_TOOL_CUSTOM);
+    SetModalPresenter(nullptr);
+    QCOMPARE(shown, QString());
+    QCOMPARE(int(f.view->m_shape), shape);
+    QCOMPARE(StoredTool(), stored);
+    QCOMPARE(Checked(*f.view, ID_TOOL_BOX), shape == int(ShapeTool::Box));
 }
 
 void tst_DrawTools::boxPreviewThenOneUndoStep()
