@@ -132,7 +132,7 @@ void StrokeFigures(Tally &tally, COrvendalDoc &doc)
     PlainGrid grid(doc);
     const auto path = StrokePath(doc.m_width, doc.m_height);
     for (unsigned char tool : {static_cast<unsigned char>('*'), AUTO_TOOL}) {
-        CViewState state;
+        CStrokeState state;
         state.m_tool = tool;
         const double perStroke = Median([&] {
             strokes::BeginStroke(state, grid, path[0].first, path[0].second);
@@ -144,6 +144,28 @@ void StrokeFigures(Tally &tally, COrvendalDoc &doc)
         tally.Line(QStringLiteral("ContinueStroke, %1").arg(tool == AUTO_TOOL ? "Auto" : "fixed tool"),
                    Human(perMove), QStringLiteral("none"), QStringLiteral("< 100 ns per move"),
                    perMove < 100e-9);
+    }
+}
+
+// One move event 256 cells from the last: every cell on the way goes through
+// the stroke rules, across a row, down a column and on a slant.
+void PathFigure(Tally &tally, COrvendalDoc &doc)
+{
+    PlainGrid grid(doc);
+    const std::pair<int, int> ends[] = {{255, 0}, {255, 255}, {0, 255}, {0, 0}};
+    for (unsigned char tool : {static_cast<unsigned char>('*'), AUTO_TOOL}) {
+        CStrokeState state;
+        state.m_tool = tool;
+        const double perJumps = Median([&] {
+            strokes::BeginStroke(state, grid, 0, 0);
+            strokes::ContinueStroke(state, grid, 0, 0);
+            for (const auto &[c, r] : ends)
+                strokes::ContinueStroke(state, grid, c, r);
+            strokes::LeftRelease(state);
+        }, 50);
+        const double perCell = perJumps / (4 * 255.0);
+        tally.Line(QStringLiteral("256-cell jump, %1").arg(tool == AUTO_TOOL ? "Auto" : "fixed tool"),
+                   Human(perCell), QStringLiteral("none"), QStringLiteral("< 50 ns per cell"), perCell < 50e-9);
     }
 }
 
@@ -214,6 +236,7 @@ void ViewFigures(Tally &tally)
     PaintFigures(tally, doc, "dense");
     FillRealistic(doc);
     StrokeFigures(tally, doc);
+    PathFigure(tally, doc);
 }
 
 void PointerFigures(Tally &tally)

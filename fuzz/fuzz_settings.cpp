@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(doc.OnNewDocument());
     FuzzCheckDocument(doc, width, height);
 
-    CViewState state;
+    CStrokeState state;
     toolsettings::Load(state);
     FUZZ_CHECK(state.m_tool != 0 && state.m_tool != '\n');
 
@@ -85,12 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzCheckDocument(doc, width, height);
 
     const unsigned char tool = state.m_tool;
-    toolsettings::SaveTool(tool);
-    CViewState reread;
+    toolsettings::SaveTool(tool, state.m_shape);
+    CStrokeState reread;
     toolsettings::Load(reread);
-    FUZZ_CHECK(reread.m_tool == tool);
-    FUZZ_CHECK(reread.m_grid == state.m_grid && reread.m_protect == state.m_protect
-               && reread.m_join == state.m_join);
+    FUZZ_CHECK(reread.m_tool == tool && reread.m_shape == state.m_shape);
+    FUZZ_CHECK(reread.m_protect == state.m_protect && reread.m_join == state.m_join);
 
     CZoom zoom;
     zoom.Load();

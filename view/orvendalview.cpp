@@ -7,11 +7,14 @@
 #include "shell/framework/ui/printjob.h"
 #include "shell/framework/ui/printpreview.h"
 #include "view/cells/cellgeometry.h"
+#include "view/selection/autoscroll.h"
 #include "view/selection/selectionblock.h"
 #include "view/tools/newtooldlg.h"
 #include "view/tools/toolpane.h"
 #include "view/tools/toolsettings.h"
 
+#include <QApplication>
+#include <QFontDatabase>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
@@ -33,6 +36,10 @@ public:
     void MarkModified() override { m_doc.SetModifiedFlag(true); }
     void RecordUndo() override { m_doc.PushUndo(); }
     void CellChanged(int column, int row) override { m_view.InvalidateCell(column, row); }
+    void CellsChanged(int column, int row, int columns, int rows) override
+    {
+        m_view.InvalidateCells(column, row, columns, rows);
+    }
     void UpdateOtherViews() override { m_doc.UpdateAllViews(&m_view); }
 
 private:
@@ -58,11 +65,14 @@ struct CToolCommand
 {
     int id;
     unsigned char tool;
+    ShapeTool shape;
 };
 
 const CToolCommand kToolCommands[] = {
-    {ID_TOOL_STAR, '*'},     {ID_TOOL_PLUS, '+'},  {ID_TOOL_VERTICAL, '|'},
-    {ID_TOOL_HORIZONTAL, '-'}, {ID_TOOL_BLANK, ' '}, {ID_TOOL_AUTO, AUTO_TOOL},
+    {ID_TOOL_STAR, '*', ShapeTool::None},       {ID_TOOL_PLUS, '+', ShapeTool::None},
+    {ID_TOOL_VERTICAL, '|', ShapeTool::None},   {ID_TOOL_HORIZONTAL, '-', ShapeTool::None},
+    {ID_TOOL_BLANK, ' ', ShapeTool::None},      {ID_TOOL_AUTO, AUTO_TOOL, ShapeTool::None},
+    {ID_TOOL_BOX, AUTO_TOOL, ShapeTool::Box},   {ID_TOOL_LINE, AUTO_TOOL, ShapeTool::Line},
 };
 
 } // namespace
@@ -71,6 +81,8 @@ COrvendalView::COrvendalView(QWidget *parent) : CScrollView(parent)
 {
     toolsettings::Load(*this);
     m_zoom.Load();
+    m_grid = toolsettings::LoadGrid();
+    m_autoScroll = new CAutoScroll([this](QPoint step) { OnAutoScroll(step); }, this);
     // Measured now as well, so that nothing meets a cell of no size before the
     // first initial update.
     MeasureFont();
@@ -89,12 +101,16 @@ void COrvendalView::RegisterCommands()
 {
     for (const CToolCommand &command : kToolCommands) {
         const unsigned char tool = command.tool;
-        HandleCommand(command.id, [this, tool] { SetTool(tool); });
-        HandleUpdate(command.id, [this, tool](CCmdUI &ui) { ui.SetCheck(m_tool == tool ? 1 : 0); });
+        const ShapeTool shape = command.shape;
+        HandleCommand(command.id, [this, tool, shape] { SetTool(tool, shape); });
+        HandleUpdate(command.id, [this, tool, shape](CCmdUI &ui) {
+            const bool chosen = m_shape == shape && (shape != ShapeTool::None || m_tool == tool);
+            ui.SetCheck(chosen ? 1 : 0);
+        });
     }
     HandleCommand(ID_TOOL_CUSTOM, [this] { OnToolCustom(); });
     HandleUpdate(ID_INDICATOR_TOOL, [this](CCmdUI &ui) {
-        ui.SetText(ToolPaneText(m_tool));
+        ui.SetText(ToolPaneText(m_tool, m_shape));
         ui.Enable();
     });
     HandleUpdate(ID_INDICATOR_CELL, [this](CCmdUI &ui) {
@@ -142,25 +158,30 @@ void COrvendalView::RegisterCommands()
 
 // ---- Tools ------------------------------------------------------------------
 
-void COrvendalView::SetTool(unsigned char tool)
+void COrvendalView::SetTool(unsigned char tool, ShapeTool shape)
 {
-    m_tool = tool;
+    // A shape tool keeps the character as it was: nothing reads it meanwhile.
+    if (shape == ShapeTool::None)
+        m_tool = tool;
+    m_shape = shape;
     SaveTool();
 }
 
 void COrvendalView::SaveTool()
 {
-    toolsettings::SaveTool(m_tool);
+    toolsettings::SaveTool(m_tool, m_shape);
 }
 
 void COrvendalView::OnToolCustom()
 {
     CNewToolDlg dlg(window());
-    if (m_tool != AUTO_TOOL)
+    if (m_tool != AUTO_TOOL && m_shape == ShapeTool::None)
         dlg.m_tool = QString(QChar(char16_t(m_tool)));
     // An empty box chooses nothing: the tool stays, and is written again.
-    if (dlg.DoModal() == CDialog::IDOK && !dlg.m_tool.isEmpty())
+    if (dlg.DoModal() == CDialog::IDOK && !dlg.m_tool.isEmpty()) {
         m_tool = static_cast<unsigned char>(dlg.m_tool.at(0).unicode());
+        m_shape = ShapeTool::None;
+    }
     SaveTool();
 }
 
@@ -275,6 +296,21 @@ void COrvendalView::ZoomChanged(QPoint anchor)
     RefreshPointerPane();
 }
 
+void COrvendalView::InvalidateCells(int column, int row, int columns, int rows)
+{
+    const QRect first = cells::CellRect(column, row, CellSize());
+    const QRect block(first.topLeft(), QSize(columns * m_charWidth, rows * m_lineHeight));
+    viewport()->update(block.translated(-GetScrollPosition()));
+}
+
+void COrvendalView::InvalidateShape()
+{
+    CCellSpan spans[4];
+    const int count = shapes::Spans(m_shapeDrag, spans);
+    for (int i = 0; i < count; ++i)
+        InvalidateCells(spans[i].column, spans[i].row, spans[i].columns, spans[i].rows);
+}
+
 // ---- Painting -----------------------------------------------------------------
 
 void COrvendalView::OnDraw(QPainter &painter, const QRegion &region, bool printing)
@@ -286,6 +322,9 @@ void COrvendalView::OnDraw(QPainter &painter, const QRegion &region, bool printi
         return;
     CGridPicture picture;
     picture.rows = doc->m_rows.rows.data();
+    // A box or a line being dragged out shows over the cells, unwritten.
+    if (!printing && m_shapeDrag.tool != ShapeTool::None)
+        picture.rows = m_preview.Rows(picture.rows, doc->m_width, doc->m_height, m_shapeDrag, m_join, m_protect);
     picture.columns = doc->m_width;
     picture.rowCount = doc->m_height;
     picture.selX1 = doc->m_selX1;
@@ -313,18 +352,49 @@ CPrintCells COrvendalView::GetPrintCells(QPaintDevice &device) const
 
 void COrvendalView::BeginStroke(int column, int row)
 {
-    if (COrvendalDoc *doc = GetDocument()) {
-        CDocGrid grid(*this, *doc);
+    COrvendalDoc *doc = GetDocument();
+    if (!doc)
+        return;
+    CDocGrid grid(*this, *doc);
+    if (m_shape == ShapeTool::None) {
         strokes::BeginStroke(*this, grid, column, row);
+        return;
     }
+    // A box or a line records nothing at the press: its one undo step comes
+    // with the cells, at the release.
+    shapes::Begin(m_shapeDrag, m_shape, grid, column, row);
+    InvalidateShape();
 }
 
-void COrvendalView::ContinueStroke(int column, int row)
+void COrvendalView::ContinueStroke(int column, int row, bool arrow)
 {
-    if (COrvendalDoc *doc = GetDocument()) {
-        CDocGrid grid(*this, *doc);
-        strokes::ContinueStroke(*this, grid, column, row);
+    COrvendalDoc *doc = GetDocument();
+    if (!doc)
+        return;
+    if (m_shapeDrag.tool != ShapeTool::None) {
+        MoveShape(column, row, arrow);
+        return;
     }
+    CDocGrid grid(*this, *doc);
+    strokes::ContinueStroke(*this, grid, column, row);
+}
+
+void COrvendalView::MoveShape(int column, int row, bool arrow)
+{
+    COrvendalDoc *doc = GetDocument();
+    if (!doc)
+        return;
+    CDocGrid grid(*this, *doc);
+    CShapeDrag moved = m_shapeDrag;
+    shapes::Move(moved, grid, column, row);
+    moved.arrow = arrow;
+    if (moved.toCol == m_shapeDrag.toCol && moved.toRow == m_shapeDrag.toRow && moved.start == m_shapeDrag.start
+        && moved.arrow == m_shapeDrag.arrow)
+        return;
+    // The old shape's cells show the grid again, the new one's the preview.
+    InvalidateShape();
+    m_shapeDrag = moved;
+    InvalidateShape();
 }
 
 void COrvendalView::RightPress(int column, int row)
@@ -335,10 +405,21 @@ void COrvendalView::RightPress(int column, int row)
     }
 }
 
-void COrvendalView::LeftRelease()
+void COrvendalView::LeftRelease(bool arrow)
 {
     // The capture ends by itself with the button; what is left is the state.
+    m_autoScroll->Stop();
+    if (m_shapeDrag.tool != ShapeTool::None) {
+        if (COrvendalDoc *doc = GetDocument()) {
+            m_shapeDrag.arrow = arrow;
+            CDocGrid grid(*this, *doc);
+            InvalidateShape();
+            shapes::Finish(m_shapeDrag, grid, m_join, m_protect);
+        }
+        m_shapeDrag = CShapeDrag{};
+    }
     strokes::LeftRelease(*this);
+    m_selecting = 0;
 }
 
 // ---- Rubber band -------------------------------------------------------------
@@ -349,6 +430,7 @@ void COrvendalView::BeginSelection(int column, int row)
     if (!doc || !InGrid(column, row))
         return;
     m_selecting = 1;
+    m_bandPath = QPoint(column, row);
     doc->m_selX1 = doc->m_selX2 = column;
     doc->m_selY1 = doc->m_selY2 = row;
     // Every view, so the old marks go and the new insertion point shows.
@@ -383,8 +465,12 @@ void COrvendalView::ExtendSelection(int column, int row)
 // one can inherit its state.
 void COrvendalView::EndLostGesture()
 {
-    if (m_drawing || m_selecting)
-        LeftRelease();
+    if (!InGesture())
+        return;
+    // A box or a line whose release never came is not written.
+    InvalidateShape();
+    m_shapeDrag = CShapeDrag{};
+    LeftRelease();
 }
 
 void COrvendalView::mousePressEvent(QMouseEvent *event)
@@ -407,7 +493,7 @@ void COrvendalView::mousePressEvent(QMouseEvent *event)
 
 void COrvendalView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_selecting && !m_drawing)
+    if (!InGesture())
         return;
     // A move without the left button comes after a release the view never
     // saw; it must not draw (a drag with the right button, say).
@@ -415,19 +501,61 @@ void COrvendalView::mouseMoveEvent(QMouseEvent *event)
         EndLostGesture();
         return;
     }
+    m_dragPointer = PixelOf(event);
+    m_pointerCtrl = event->modifiers() & Qt::ControlModifier;
+    PointerMoved();
+    m_autoScroll->Follow(m_dragPointer, viewport()->size());
+}
+
+void COrvendalView::PointerMoved()
+{
     int column = 0;
     int row = 0;
-    CellFromPoint(PixelOf(event), column, row);
-    if (m_selecting)
+    CellFromPoint(m_dragPointer, column, row);
+    if (!m_selecting) {
+        ContinueStroke(column, row, m_pointerCtrl);
+        return;
+    }
+    // The band's far corner goes where the last grid cell of the path from
+    // the previous pointer cell puts it, as if the pointer had moved slowly.
+    const COrvendalDoc *doc = GetDocument();
+    int c = 0;
+    int r = 0;
+    if (doc && strokes::LastCellInGrid(m_bandPath.x(), m_bandPath.y(), column, row, doc->m_width, doc->m_height, c, r))
+        ExtendSelection(c, r);
+    else if (doc && m_bandPath == QPoint(column, row))
         ExtendSelection(column, row);
-    else
-        ContinueStroke(column, row);
+    m_bandPath = QPoint(column, row);
+}
+
+void COrvendalView::OnAutoScroll(QPoint step)
+{
+    // A modal window opened during the drag takes the release with it.
+    if (!InGesture() || QApplication::activeModalWidget()) {
+        EndLostGesture();
+        m_autoScroll->Stop();
+        return;
+    }
+    const QPoint before = GetScrollPosition();
+    ScrollToPosition(before + step);
+    // The pointer stays where it is; the cells under it are new.
+    if (GetScrollPosition() != before)
+        PointerMoved();
 }
 
 void COrvendalView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        LeftRelease();
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    // The release cell is the far cell of a box or a line.
+    if (m_shapeDrag.tool != ShapeTool::None) {
+        int column = 0;
+        int row = 0;
+        CellFromPoint(PixelOf(event), column, row);
+        MoveShape(column, row, ctrl);
+    }
+    LeftRelease(ctrl);
 }
 
 void COrvendalView::mouseDoubleClickEvent(QMouseEvent *)

@@ -5,20 +5,23 @@
 #include "view/cells/zoom.h"
 #include "view/paint/gridpainter.h"
 #include "view/strokes/strokerules.h"
+#include "view/tools/shapepreview.h"
 
 #include <QFont>
 #include <QRect>
 #include <optional>
 
+class CAutoScroll;
 class COrvendalDoc;
 class QMouseEvent;
 class QWheelEvent;
 
 // The drawing view: shows the document's grid in a scrolling window, holds the
 // tool, the three options and the cell size, and turns the mouse into strokes
-// and the rubber-band selection. Its own fields are CViewState's, declared
-// there in the view's order; the stroke rules in view/strokes act on them.
-class COrvendalView : public CScrollView, public CViewState
+// and the rubber-band selection. The stroke rules in view/strokes act on the
+// fields of CStrokeState; the Grid option, the band and the cell size are the
+// view's own.
+class COrvendalView : public CScrollView, public CStrokeState
 {
     Q_OBJECT
 public:
@@ -40,12 +43,26 @@ public:
     bool CellFromPoint(QPoint point, int &column, int &row) const;
     // Repaints exactly the pixels of one in-range cell.
     void InvalidateCell(int column, int row);
+    // Repaints a block of in-range cells.
+    void InvalidateCells(int column, int row, int columns, int rows);
 
-    // The mouse on cells, as the pointer handlers call them.
+    int m_grid = 0;        // Grid dots: 0 off, other on
+    int m_selecting = 0;   // a rubber-band drag is in progress
+    int m_charWidth = 0;   // cell size in pixels
+    int m_lineHeight = 0;
+
+    // The mouse on cells, as the pointer handlers call them. With a shape
+    // tool the press starts a box or a line, the moves drag its far cell and
+    // the release writes it; `arrow` is Ctrl held, which ends a line in an
+    // arrowhead.
     void BeginStroke(int column, int row);
-    void ContinueStroke(int column, int row);
+    void ContinueStroke(int column, int row, bool arrow = false);
     void RightPress(int column, int row);
-    void LeftRelease();
+    void LeftRelease(bool arrow = false);
+    // The box or line being dragged out; its tool is None when there is none.
+    const CShapeDrag &ShapeDrag() const { return m_shapeDrag; }
+    // The drag's scrolling toward the pointer beyond the viewport's edge.
+    const CAutoScroll &AutoScroll() const { return *m_autoScroll; }
     // The Shift press and the rubber band that follows it.
     void BeginSelection(int column, int row);
     void ExtendSelection(int column, int row);
@@ -88,12 +105,18 @@ private:
     class CDocGrid;
 
     void RegisterCommands();
-    void SetTool(unsigned char tool);
+    void SetTool(unsigned char tool, ShapeTool shape);
     void MeasureFont();
     void SetScrollSizesFromGrid();
     bool InGrid(int column, int row) const;
     void EndLostGesture();
     void ZoomChanged(QPoint anchor);
+    bool InGesture() const { return m_drawing || m_selecting || m_shapeDrag.tool != ShapeTool::None; }
+    // The pointer at m_dragPointer, as a move of the gesture in progress.
+    void PointerMoved();
+    void OnAutoScroll(QPoint step);
+    void MoveShape(int column, int row, bool arrow);
+    void InvalidateShape();
     QSize CellSize() const { return QSize(m_charWidth, m_lineHeight); }
     // The pointer's last place in the viewport, none once it has left; the
     // pane is told at once when what it shows changes.
@@ -111,4 +134,13 @@ private:
     CGridPainter m_painter;
     std::optional<QPoint> m_pointer;
     CPointerPane m_pointerPane;
+    CShapeDrag m_shapeDrag;
+    CShapePreview m_preview;
+    // The band's previous pointer cell, where the path of its next move starts.
+    QPoint m_bandPath;
+    // The last pointer position of the gesture, in the viewport, and whether
+    // Ctrl was held then.
+    QPoint m_dragPointer;
+    bool m_pointerCtrl = false;
+    CAutoScroll *m_autoScroll = nullptr;
 };

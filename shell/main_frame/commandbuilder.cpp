@@ -35,6 +35,17 @@ QList<QKeySequence> Sequences(const QList<QKeyCombination> &keys)
     return sequences;
 }
 
+// A pane's width for the widest of `texts`, with its frame and a space's
+// width on either side.
+int PaneWidth(const QLabel &pane, const QFontMetrics &metrics, const QStringList &texts)
+{
+    int widest = 0;
+    for (const QString &text : texts)
+        widest = qMax(widest, metrics.horizontalAdvance(text));
+    const int margins = 2 * (pane.frameWidth() + pane.margin()) + metrics.horizontalAdvance(QLatin1Char(' ')) * 2;
+    return widest + margins;
+}
+
 } // namespace
 
 int CommandIdOf(const QAction *action)
@@ -139,13 +150,18 @@ QLabel *CCommandBuilder::BuildPanes(QStatusBar &statusBar)
         pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         pane->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         pane->setIndent(metrics.horizontalAdvance(QLatin1Char(' ')) / 2 + 1);
-        const int margins = 2 * (pane->frameWidth() + pane->margin()) + metrics.horizontalAdvance(QLatin1Char(' ')) * 2;
-        pane->setFixedWidth(metrics.horizontalAdvance(pane->text()) + margins);
+        pane->setFixedWidth(PaneWidth(*pane, metrics, {pane->text()}));
         pane->setTextFormat(Qt::PlainText);
         statusBar.addPermanentWidget(pane);
         m_frame.BindPane(entry.id, pane);
     }
     return message;
+}
+
+void CCommandBuilder::FitPane(QStatusBar &statusBar, int id, const QStringList &texts)
+{
+    if (auto *pane = statusBar.findChild<QLabel *>(QStringLiteral("pane%1").arg(id)))
+        pane->setFixedWidth(PaneWidth(*pane, QFontMetrics(statusBar.font()), texts));
 }
 
 } // namespace commands

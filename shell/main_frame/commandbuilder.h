@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QMap>
+#include <QStringList>
 #include <functional>
 
 class CFrameWnd;
@@ -32,6 +33,8 @@ public:
     // Every pane but the message pane, right of it; each is as wide as its
     // text in the bar's font, measured now. Returns the message pane.
     QLabel *BuildPanes(QStatusBar &statusBar);
+    // Widens pane `id` to the widest of the texts its update handler may set.
+    void FitPane(QStatusBar &statusBar, int id, const QStringList &texts);
 
     QAction *Action(int id) const { return m_actions.value(id); }
 

@@ -9,6 +9,7 @@
 #include "shell/main_frame/helppages.h"
 #include "shell/main_frame/lockkeys.h"
 #include "shell/main_frame/prompttracker.h"
+#include "view/tools/toolpane.h"
 
 #include <QLabel>
 #include <QMenuBar>
@@ -45,6 +46,7 @@ bool CMainFrame::OnCreate()
     builder.BuildToolBar(*m_toolBar, ToolBarIcon);
     CreateStatusBar();
     m_message = builder.BuildPanes(*statusBar());
+    builder.FitPane(*statusBar(), ID_INDICATOR_TOOL, ToolPaneTexts());
 
     m_prompts = new CPromptTracker(*this);
     m_prompts->WatchMenuBar(*menuBar());

@@ -114,8 +114,9 @@ void tst_RedoAndPointer::paneText_data()
     QTest::newRow("band dragged up and left") << QStringList{"P 6 7", "d 2 3"} << "4 x 4";
     QTest::newRow("band of one column") << QStringList{"P 4 1", "d 4 6"} << "0 x 5";
     QTest::newRow("band just pressed") << QStringList{"P 2 3"} << "0 x 0";
-    QTest::newRow("band dragged off the grid") << QStringList{"P 2 3", "d 6 7", "d 30 7"} << "4 x 4";
-    QTest::newRow("band dragged out of the view") << QStringList{"P 2 3", "d 6 7", "d -3 7"} << "4 x 4";
+    // A band's path runs on to the grid's last cell on the way out.
+    QTest::newRow("band dragged off the grid") << QStringList{"P 2 3", "d 6 7", "d 30 7"} << "17 x 4";
+    QTest::newRow("band dragged out of the view") << QStringList{"P 2 3", "d 6 7", "d -3 7"} << "2 x 4";
     QTest::newRow("band released") << QStringList{"P 2 3", "d 6 7", "r 6 7"} << "6, 7";
     QTest::newRow("Shift press off the grid") << QStringList{"P 25 3"} << "";
     QTest::newRow("stroke") << QStringList{"p 1 1", "d 4 1"} << "4, 1";

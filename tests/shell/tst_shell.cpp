@@ -175,9 +175,9 @@ void tst_Shell::menuTree()
         "&Edit", "  &Undo\tCtrl+Z", "  &Redo\tCtrl+Y", "  -", "  Cu&t\tCtrl+X", "  &Copy\tCtrl+C", "  &Paste\tCtrl+V",
         "&Insert", "  &Library", "  &Text",
         "&Tools", "  &Star (*)", "  &Plus (+)", "  &Vertical (|)", "  &Horizontal (-)", "  &Blank", "  &Custom",
-        "  &Auto Mode", "  -", "  P&rotect +", "  Auto &Join",
-        "&View", "  &Grid", "  &Toolbar", "  &Status Bar", "  -", "  Zoom &In\tCtrl++", "  Zoom &Out\tCtrl+-",
-        "  &Actual Size\tCtrl+0",
+        "  &Auto Mode", "  B&ox", "  &Line", "  -", "  P&rotect +", "  Auto &Join",
+        "&View", "  &Grid", "  &Toolbar", "  &Status Bar", "  -", "  Zoom &In	Ctrl++", "  Zoom &Out	Ctrl+-",
+        "  &Actual Size	Ctrl+0",
         "&Help", "  &Quick Help", "  Help &Online", "  &Home Page", "  &About ORVENDAL...",
     };
     QCOMPARE(MenuLines(frame.menuBar()), expected);
@@ -308,7 +308,7 @@ void tst_Shell::toolbarOrder()
         ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_REDO, 0,
         ID_VIEW_GRID, 0, ID_FILE_PRINT, 0, ID_INSERT_TEXT, ID_INSERT_LIBRARY, 0,
         ID_TOOL_STAR, ID_TOOL_PLUS, ID_TOOL_VERTICAL, ID_TOOL_HORIZONTAL, ID_TOOL_BLANK, ID_TOOL_CUSTOM,
-        ID_TOOL_AUTO, 0, ID_APP_ABOUT,
+        ID_TOOL_AUTO, ID_TOOL_BOX, ID_TOOL_LINE, 0, ID_APP_ABOUT,
     };
     QList<int> shown;
     for (QAction *action : frame.ToolBar()->actions()) {

@@ -1,3 +1,4 @@
+#include "tests/view/textgrid.h"
 #include "view/strokes/strokerules.h"
 
 #include <QList>
@@ -12,66 +13,6 @@
 Q_DECLARE_METATYPE(QList<QPoint>)
 
 namespace {
-
-// A grid drawn as text, '.' standing for a blank cell, that counts what the
-// rules ask of it.
-class CTextGrid : public CStrokeGrid
-{
-public:
-    explicit CTextGrid(const QString &picture)
-    {
-        for (const QString &line : picture.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            m_rows.push_back(line.toStdString());
-        for (std::string &row : m_rows)
-            for (char &c : row)
-                c = c == '.' ? ' ' : c;
-    }
-
-    QString Picture() const
-    {
-        QString out;
-        for (std::string row : m_rows) {
-            for (char &c : row)
-                c = c == ' ' ? '.' : c;
-            out += QString::fromStdString(row) + QLatin1Char('\n');
-        }
-        return out;
-    }
-
-    int GridWidth() const override { return int(m_rows.front().size()); }
-    int GridHeight() const override { return int(m_rows.size()); }
-    char &Cell(int column, int row) override { return m_rows[size_t(row)][size_t(column)]; }
-    void MarkModified() override { ++modified; }
-    void RecordUndo() override
-    {
-        ++undos;
-        order += QLatin1Char('u');
-    }
-    void CellChanged(int column, int row) override
-    {
-        repainted.append(QPoint(column, row));
-        order += QLatin1Char('r');
-    }
-    void UpdateOtherViews() override { ++others; }
-
-    int modified = 0;
-    int undos = 0;
-    int others = 0;
-    QList<QPoint> repainted;
-    QString order;
-
-private:
-    std::vector<std::string> m_rows;
-};
-
-// A blank grid with a few characters set.
-QString BlankGrid(int width, int height, const QList<std::pair<QPoint, char>> &cells = {})
-{
-    QStringList rows(height, QString(width, QLatin1Char('.')));
-    for (const auto &[at, c] : cells)
-        rows[at.y()][at.x()] = QLatin1Char(c == ' ' ? '.' : c);
-    return rows.join(QLatin1Char('\n')) + QLatin1Char('\n');
-}
 
 const int kAuto = AUTO_TOOL;
 
@@ -130,7 +71,7 @@ void tst_Strokes::pressRule()
     QFETCH(char, before);
     QFETCH(char, after);
 
-    CViewState state;
+    CStrokeState state;
     state.m_tool = static_cast<unsigned char>(tool);
     state.m_join = join;
     state.m_protect = protect;
@@ -171,11 +112,13 @@ void tst_Strokes::strokes_data()
         << ".*+*\n"
         << QList<QPoint>{{0, 0}, {1, 0}, {2, 0}, {3, 0}}
         << "....\n";
-    QTest::newRow("drag skips crossed cells and outside moves")
+    QTest::newRow("drag fills the cells it crosses, outside moves are ignored")
         << int('*') << 1
         << "......\n"
-        << QList<QPoint>{{0, 0}, {2, 0}, {6, 0}, {-1, 0}, {5, 0}}
-        << "*.*..*\n";
+           "......\n"
+        << QList<QPoint>{{0, 0}, {2, 0}, {6, 0}, {6, 1}, {8, 1}}
+        << "******\n"
+           "......\n";
 
     QTest::newRow("worked example")
         << kAuto << 1
@@ -217,12 +160,13 @@ void tst_Strokes::strokes_data()
         << kAuto << 1
         << BlankGrid(8, 2)
         << QList<QPoint>{{1, 1}, {1, 1}, {2, 1}, {3, 1}, {7, 1}}
-        << BlankGrid(8, 2, {{QPoint(2, 1), '-'}, {QPoint(3, 1), '-'}, {QPoint(7, 1), '-'}});
-    QTest::newRow("first move already elsewhere is the unwritten start")
+        << "........\n"
+           "..------\n";
+    QTest::newRow("a first move elsewhere starts in the pressed cell")
         << kAuto << 1
         << "*....\n"
         << QList<QPoint>{{0, 0}, {2, 0}, {3, 0}}
-        << "+..-.\n";
+        << "+---.\n";
 
     // Down column 79 of an 80-column grid, out to the right at row 5 and back
     // at row 9: the memory held (79, 5) and the step is vertical.
@@ -246,7 +190,7 @@ void tst_Strokes::strokes()
     QFETCH(QList<QPoint>, path);
     QFETCH(QString, after);
 
-    CViewState state;
+    CStrokeState state;
     state.m_tool = static_cast<unsigned char>(tool);
     state.m_protect = protect;
     CTextGrid grid(before);
@@ -279,7 +223,7 @@ void tst_Strokes::rightPress()
     QFETCH(char, before);
     QFETCH(char, after);
 
-    CViewState state;
+    CStrokeState state;
     state.m_tool = static_cast<unsigned char>(tool);
     CTextGrid grid(BlankGrid(2, 2, {{QPoint(1, 0), before}}));
     strokes::RightPress(state, grid, 1, 0);
@@ -293,7 +237,7 @@ void tst_Strokes::rightPress()
 
 void tst_Strokes::rightPressOutsideDoesNothing()
 {
-    CViewState state;
+    CStrokeState state;
     CTextGrid grid(BlankGrid(4, 3));
     for (QPoint p : {QPoint(-1, 0), QPoint(4, 1), QPoint(0, 3), QPoint(2, -5)})
         strokes::RightPress(state, grid, p.x(), p.y());
@@ -304,7 +248,7 @@ void tst_Strokes::rightPressOutsideDoesNothing()
 
 void tst_Strokes::rightPressDuringStrokeKeepsIt()
 {
-    CViewState state;
+    CStrokeState state;
     state.m_tool = AUTO_TOOL;
     CTextGrid grid(BlankGrid(6, 2, {{QPoint(5, 1), '*'}}));
     strokes::BeginStroke(state, grid, 0, 0);
@@ -321,7 +265,7 @@ void tst_Strokes::rightPressDuringStrokeKeepsIt()
 
 void tst_Strokes::pressOutsideGrid()
 {
-    CViewState state;
+    CStrokeState state;
     CTextGrid grid(BlankGrid(4, 3));
     strokes::BeginStroke(state, grid, 4, 0);
     // The undo step and the mark come before the range test.
@@ -343,7 +287,7 @@ void tst_Strokes::pressOutsideGrid()
 
 void tst_Strokes::oneUndoStepPerStroke()
 {
-    CViewState state;
+    CStrokeState state;
     CTextGrid grid(BlankGrid(5, 2));
     strokes::BeginStroke(state, grid, 0, 0);
     for (int c = 1; c < 5; ++c)
@@ -351,8 +295,9 @@ void tst_Strokes::oneUndoStepPerStroke()
     strokes::ContinueStroke(state, grid, 7, 0);
     strokes::LeftRelease(state);
     QCOMPARE(grid.undos, 1);
-    // The press and each in-range move mark the document.
-    QCOMPARE(grid.modified, 5);
+    // The press, the first move's visit of the pressed cell and each cell
+    // moved into mark the document.
+    QCOMPARE(grid.modified, 6);
     QCOMPARE(grid.order.left(2), QStringLiteral("ur"));
 
     strokes::BeginStroke(state, grid, 0, 1);
@@ -362,7 +307,7 @@ void tst_Strokes::oneUndoStepPerStroke()
 
 void tst_Strokes::autoMoveInRecordedCell()
 {
-    CViewState state;
+    CStrokeState state;
     state.m_tool = AUTO_TOOL;
     CTextGrid grid(BlankGrid(4, 2));
     strokes::BeginStroke(state, grid, 1, 1);
@@ -381,7 +326,7 @@ void tst_Strokes::autoMoveInRecordedCell()
     QCOMPARE(grid.Picture(), BlankGrid(4, 2));
 }
 
-// Which cells a move repaints.
+// Which cells a move after the first repaints.
 void tst_Strokes::repaints_data()
 {
     QTest::addColumn<int>("tool");
@@ -404,11 +349,12 @@ void tst_Strokes::repaints()
     QFETCH(QPoint, to);
     QFETCH(QList<QPoint>, repainted);
 
-    CViewState state;
+    CStrokeState state;
     state.m_tool = static_cast<unsigned char>(tool);
     state.m_join = 0;
     CTextGrid grid(before);
     strokes::BeginStroke(state, grid, from.x(), from.y());
+    strokes::ContinueStroke(state, grid, from.x(), from.y());
     grid.repainted.clear();
     const int others = grid.others;
     strokes::ContinueStroke(state, grid, to.x(), to.y());
@@ -418,9 +364,8 @@ void tst_Strokes::repaints()
 
 void tst_Strokes::releaseEmptiesTheMemory()
 {
-    CViewState state;
+    CStrokeState state;
     state.m_tool = AUTO_TOOL;
-    state.m_selecting = 1;
     CTextGrid grid(BlankGrid(4, 4));
     strokes::BeginStroke(state, grid, 0, 0);
     strokes::ContinueStroke(state, grid, 0, 0);
@@ -430,7 +375,6 @@ void tst_Strokes::releaseEmptiesTheMemory()
     QCOMPARE(state.m_lastRow, 1);
     strokes::LeftRelease(state);
     QCOMPARE(state.m_drawing, 0);
-    QCOMPARE(state.m_selecting, 0);
     QCOMPARE(state.m_lastCol, -1);
     QCOMPARE(state.m_lastRow, -1);
     QCOMPARE(state.m_lastDir, static_cast<unsigned char>(0xFF));

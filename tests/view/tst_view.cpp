@@ -610,15 +610,17 @@ void tst_View::shiftDragSetsTheCorners()
     QCOMPARE(f.view->m_selecting, 1);
     QCOMPARE(QList<int>({f.doc->m_selX1, f.doc->m_selY1, f.doc->m_selX2, f.doc->m_selY2}),
              QList<int>({2, 3, 2, 3}));
-    // Shift may go: the drag goes on until the release.
+    // Shift may go: the drag goes on until the release. A jump out to the
+    // left takes the far corner along its path to column 0; a path that
+    // stays outside leaves it there.
     f.Mouse(QEvent::MouseMove, Qt::NoButton, f.CellCentre(5, 7));
     f.Mouse(QEvent::MouseMove, Qt::NoButton, QPoint(-30, f.CellCentre(0, 8).y()));
-    f.Mouse(QEvent::MouseMove, Qt::NoButton, QPoint(f.CellCentre(0, 0).x(), 500));
+    f.Mouse(QEvent::MouseMove, Qt::NoButton, QPoint(-30, 500));
     QCOMPARE(QList<int>({f.doc->m_selX1, f.doc->m_selY1, f.doc->m_selX2, f.doc->m_selY2}),
-             QList<int>({2, 3, 5, 7}));
+             QList<int>({2, 3, 0, 8}));
     f.Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, f.CellCentre(5, 7));
     QCOMPARE(f.view->m_selecting, 0);
-    QCOMPARE(f.doc->m_selX2, 5);
+    QCOMPARE(f.doc->m_selX2, 0);
     // A selection is no edit.
     QVERIFY(!f.doc->IsModified());
     QCOMPARE(f.doc->m_undoCurrent, undo);
@@ -797,12 +799,12 @@ void tst_View::options()
     {
         int id;
         const char *name;
-        int CViewState::*field;
+        int COrvendalView::*field;
         int initial;
     };
-    const Option options[] = {{ID_VIEW_GRID, "grid", &CViewState::m_grid, 0},
-                              {ID_TOOL_PROTECT, "prot", &CViewState::m_protect, 1},
-                              {ID_TOOL_AUTOJOIN, "join", &CViewState::m_join, 1}};
+    const Option options[] = {{ID_VIEW_GRID, "grid", &COrvendalView::m_grid, 0},
+                              {ID_TOOL_PROTECT, "prot", &COrvendalView::m_protect, 1},
+                              {ID_TOOL_AUTOJOIN, "join", &COrvendalView::m_join, 1}};
     for (const Option &o : options) {
         CSettingsStore::RemoveAll();
         const QString name = QLatin1String(o.name);

@@ -18,6 +18,13 @@ public:
     virtual void RecordUndo() = 0;
     // Repaints exactly this cell.
     virtual void CellChanged(int column, int row) = 0;
+    // Repaints a block of cells; a box or a line reports its edges this way.
+    virtual void CellsChanged(int column, int row, int columns, int rows)
+    {
+        for (int r = row; r < row + rows; ++r)
+            for (int c = column; c < column + columns; ++c)
+                CellChanged(c, r);
+    }
     // Tells the document's other views that the grid changed.
     virtual void UpdateOtherViews() = 0;
 };

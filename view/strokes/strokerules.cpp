@@ -9,7 +9,7 @@ bool InGrid(const CStrokeGrid &grid, int column, int row)
     return column >= 0 && row >= 0 && column < grid.GridWidth() && row < grid.GridHeight();
 }
 
-bool IsAuto(const CViewState &state)
+bool IsAuto(const CStrokeState &state)
 {
     return state.m_tool == AUTO_TOOL;
 }
@@ -22,14 +22,14 @@ void Repaint(CStrokeGrid &grid, int column, int row)
 
 // The direction of the step from the recorded cell to (column, row), or 0 when
 // the pointer is still in the recorded cell.
-char StepDirection(const CViewState &state, int column, int row)
+char StepDirection(const CStrokeState &state, int column, int row)
 {
     if (column == state.m_lastCol)
         return row == state.m_lastRow ? 0 : '|';
     return row == state.m_lastRow ? '-' : '?';
 }
 
-void ContinueAuto(CViewState &state, CStrokeGrid &grid, int column, int row)
+void ContinueAuto(CStrokeState &state, CStrokeGrid &grid, int column, int row)
 {
     if (state.m_lastCol != -1) {
         const char d = StepDirection(state, column, row);
@@ -52,7 +52,7 @@ void ContinueAuto(CViewState &state, CStrokeGrid &grid, int column, int row)
     Repaint(grid, column, row);
 }
 
-void ContinueFixed(CViewState &state, CStrokeGrid &grid, int column, int row)
+void ContinueFixed(CStrokeState &state, CStrokeGrid &grid, int column, int row)
 {
     const char tool = static_cast<char>(state.m_tool);
     char &cell = grid.Cell(column, row);
@@ -63,15 +63,29 @@ void ContinueFixed(CViewState &state, CStrokeGrid &grid, int column, int row)
     Repaint(grid, column, row);
 }
 
+// One move of the stroke into one cell, as if the pointer had stopped there.
+void MoveInto(CStrokeState &state, CStrokeGrid &grid, int column, int row)
+{
+    // Outside the grid the move is ignored and the stroke goes on.
+    if (!InGrid(grid, column, row))
+        return;
+    // Every in-range move marks the document, also one that writes nothing.
+    grid.MarkModified();
+    if (IsAuto(state))
+        ContinueAuto(state, grid, column, row);
+    else
+        ContinueFixed(state, grid, column, row);
+}
+
 } // namespace
 
-char PressResult(const CViewState &state, char before)
+char PressResult(const CStrokeState &state, char before)
 {
     const bool joins = state.m_join && before != BLANK_CELL && !(before == PLUS_CELL && !state.m_protect);
     return joins ? PLUS_CELL : static_cast<char>(state.m_tool);
 }
 
-void BeginStroke(CViewState &state, CStrokeGrid &grid, int column, int row)
+void BeginStroke(CStrokeState &state, CStrokeGrid &grid, int column, int row)
 {
     // 1. One undo step and the modified mark for the whole stroke, taken even
     //    when the press misses the grid.
@@ -89,24 +103,53 @@ void BeginStroke(CViewState &state, CStrokeGrid &grid, int column, int row)
         cell = PressResult(state, cell);
     // 4. Repainted even when unchanged.
     Repaint(grid, column, row);
-    // 5. The stroke is on.
+    // 5. The stroke is on; its path starts here.
     state.m_drawing = 1;
+    state.m_pathCol = column;
+    state.m_pathRow = row;
+    state.m_moved = 0;
 }
 
-void ContinueStroke(CViewState &state, CStrokeGrid &grid, int column, int row)
+void ContinueStroke(CStrokeState &state, CStrokeGrid &grid, int column, int row)
 {
     // Without a stroke (a press outside the grid starts none) a move is nothing.
-    if (!state.m_drawing || !InGrid(grid, column, row))
+    if (!state.m_drawing)
         return;
-    // Every in-range move marks the document, also one that writes nothing.
-    grid.MarkModified();
-    if (IsAuto(state))
-        ContinueAuto(state, grid, column, row);
-    else
-        ContinueFixed(state, grid, column, row);
+    // The first move starts with a move inside the pressed cell, as a slow
+    // stroke's first move event usually is; later paths start after the cell
+    // of the previous pointer position, which its own move has handled.
+    // Cells outside the grid on the way are moves that are ignored.
+    // A move that stays in its cell is that cell's move once more.
+    const bool stays = column == state.m_pathCol && row == state.m_pathRow;
+    if (!state.m_moved) {
+        state.m_moved = 1;
+        MoveInto(state, grid, state.m_pathCol, state.m_pathRow);
+    } else if (stays) {
+        MoveInto(state, grid, column, row);
+    }
+    if (!stays) {
+        WalkPath(state.m_pathCol, state.m_pathRow, column, row,
+                 [&](int c, int r) { MoveInto(state, grid, c, r); });
+        state.m_pathCol = column;
+        state.m_pathRow = row;
+    }
 }
 
-void RightPress(const CViewState &state, CStrokeGrid &grid, int column, int row)
+bool LastCellInGrid(int fromCol, int fromRow, int toCol, int toRow, int width, int height, int &column,
+                    int &row)
+{
+    bool found = false;
+    WalkPath(fromCol, fromRow, toCol, toRow, [&](int c, int r) {
+        if (c >= 0 && r >= 0 && c < width && r < height) {
+            column = c;
+            row = r;
+            found = true;
+        }
+    });
+    return found;
+}
+
+void RightPress(const CStrokeState &state, CStrokeGrid &grid, int column, int row)
 {
     // 1. Outside the grid the right press does nothing at all.
     if (!InGrid(grid, column, row))
@@ -114,9 +157,10 @@ void RightPress(const CViewState &state, CStrokeGrid &grid, int column, int row)
     // 2. Modified mark, then the undo step.
     grid.MarkModified();
     grid.RecordUndo();
-    // 3. A "+" gives back the tool; anything else is erased. Auto erases all.
+    // 3. A "+" gives back the tool; anything else is erased. Auto and the
+    //    shape tools, which have no character of their own, erase all.
     char &cell = grid.Cell(column, row);
-    if (IsAuto(state))
+    if (IsAuto(state) || state.m_shape != ShapeTool::None)
         cell = BLANK_CELL;
     else
         cell = cell == PLUS_CELL ? static_cast<char>(state.m_tool) : BLANK_CELL;
@@ -124,13 +168,15 @@ void RightPress(const CViewState &state, CStrokeGrid &grid, int column, int row)
     Repaint(grid, column, row);
 }
 
-void LeftRelease(CViewState &state)
+void LeftRelease(CStrokeState &state)
 {
     state.m_drawing = 0;
     state.m_lastRow = -1;
     state.m_lastCol = -1;
     state.m_lastDir = 0xFF;
-    state.m_selecting = 0;
+    state.m_pathCol = -1;
+    state.m_pathRow = -1;
+    state.m_moved = 0;
 }
 
 } // namespace strokes

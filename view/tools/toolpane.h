@@ -1,7 +1,13 @@
 #pragma once
 
-#include <QString>
+#include "view/strokes/shaperules.h"
 
-// The text of the tool pane for a tool: "Auto" in Auto mode, otherwise
-// "Tool=" and the tool character (one byte of ISO 8859-1).
-QString ToolPaneText(unsigned char tool);
+#include <QString>
+#include <QStringList>
+
+// The text of the tool pane for a tool: "Auto" in Auto mode, "Tool=Box" and
+// "Tool=Line" for the shape tools, otherwise "Tool=" and the tool character
+// (one byte of ISO 8859-1).
+QString ToolPaneText(unsigned char tool, ShapeTool shape = ShapeTool::None);
+// Every text the pane can show, so that it can be made wide enough for all.
+QStringList ToolPaneTexts();

@@ -28,22 +28,44 @@ unsigned char ToolFromStored(int stored)
     return IsToolCharacter(tool) ? tool : '*';
 }
 
-int StoredFromTool(unsigned char tool)
+ShapeTool ShapeFromStored(int stored)
 {
+    switch (stored) {
+    case kStoredBox: return ShapeTool::Box;
+    case kStoredLine: return ShapeTool::Line;
+    default: return ShapeTool::None;
+    }
+}
+
+int StoredFromTool(unsigned char tool, ShapeTool shape)
+{
+    switch (shape) {
+    case ShapeTool::Box: return kStoredBox;
+    case ShapeTool::Line: return kStoredLine;
+    case ShapeTool::None: break;
+    }
     return static_cast<signed char>(tool);
 }
 
-void Load(CViewState &state)
+void Load(CStrokeState &state)
 {
-    state.m_tool = ToolFromStored(CSettingsStore::GetProfileInt(kSection, QStringLiteral("tool"), '*'));
-    state.m_grid = CSettingsStore::GetProfileInt(kSection, QStringLiteral("grid"), 0);
+    const int stored = CSettingsStore::GetProfileInt(kSection, QStringLiteral("tool"), '*');
+    state.m_shape = ShapeFromStored(stored);
+    // A shape tool leaves the character at the star: the character commands
+    // set both anew, and nothing reads the character while a shape is chosen.
+    state.m_tool = state.m_shape == ShapeTool::None ? ToolFromStored(stored) : '*';
     state.m_protect = CSettingsStore::GetProfileInt(kSection, QStringLiteral("prot"), 1);
     state.m_join = CSettingsStore::GetProfileInt(kSection, QStringLiteral("join"), 1);
 }
 
-void SaveTool(unsigned char tool)
+int LoadGrid()
 {
-    CSettingsStore::WriteProfileInt(kSection, QStringLiteral("tool"), StoredFromTool(tool));
+    return CSettingsStore::GetProfileInt(kSection, QStringLiteral("grid"), 0);
+}
+
+void SaveTool(unsigned char tool, ShapeTool shape)
+{
+    CSettingsStore::WriteProfileInt(kSection, QStringLiteral("tool"), StoredFromTool(tool, shape));
 }
 
 void SaveGrid(int on)

@@ -158,6 +158,57 @@ inline constexpr CPixelArt blank_2x_image = {32, 30, blank_2x_image_palette,
     "bbccccbbaaaaaaaaaaaaaabbccccbbaa"
     "bbccccbbaaaaaaaaaaaaaabbccccbbaa"};
 
+inline constexpr unsigned int box_image_palette[] = {0x00000000, 0xff000000};
+inline constexpr CPixelArt box_image = {16, 15, box_image_palette,
+    "aaaaaaaaaaaaaaaa"
+    "aabaaaaaaaaaabaa"
+    "abbbbbbbbbbbbbba"
+    "aabaaaaaaaaaabaa"
+    "aabaaaaaaaaaabaa"
+    "aabaaaaaaaaaabaa"
+    "aabaaaaaaaaaabaa"
+    "aabaaaaaaaaaabaa"
+    "aabaaaaaaaaaabaa"
+    "aabaaaaaaaaaabaa"
+    "aabaaaaaaaaaabaa"
+    "aabaaaaaaaaaabaa"
+    "abbbbbbbbbbbbbba"
+    "aabaaaaaaaaaabaa"
+    "aaaaaaaaaaaaaaaa"};
+
+inline constexpr unsigned int box_2x_image_palette[] = {0x00000000, 0xff000000};
+inline constexpr CPixelArt box_2x_image = {32, 30, box_2x_image_palette,
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aaaabbaaaaaaaaaaaaaaaaaaaabbaaaa"
+    "aaaabbaaaaaaaaaaaaaaaaaaaabbaaaa"
+    "aabbbbbbbbbbbbbbbbbbbbbbbbbbbbaa"
+    "aabbbbbbbbbbbbbbbbbbbbbbbbbbbbaa"
+    "aaaabbaaaaaaaaaaaaaaaaaaaabbaaaa"
+    "aaaabbaaaaaaaaaaaaaaaaaaaabbaaaa"
+    "aaaabbaaaaaaaaaaaaaaaaaaaabbaaaa"
+    "aaaabbaaaaaaaaaaaaaaaaaaaabbaaaa"
+    "aaaabbaaaaaaaaaaaaaaaaaaaabbaaaa"
+    "aaaabbaaaaaaaaaaaaaaaaaaaabbaaaa"
+    "aaaabbaaaaaaaaaaaaaaaaaaaabbaaaa"
+    "aaaabbaaaaaaaaaaaaaaaaaaaabbaaaa"
+    "aaaabbaaaaaaaaaaaaaaaaaaaabbaaaa"
+    "aaaabbaaaaaaaaaaaaaaaaaaaabbaaaa"
+    "aaaabbaaaaaaaaaaaaaaaaaaaabbaaaa"
+    "aaaabbaaaaaaaaaaaaaaaaaaaabbaaaa"
+    "aaaabbaaaaaaaaaaaaaaaaaaaabbaaaa"
+    "aaaabbaaaaaaaaaaaaaaaaaaaabbaaaa"
+    "aaaabbaaaaaaaaaaaaaaaaaaaabbaaaa"
+    "aaaabbaaaaaaaaaaaaaaaaaaaabbaaaa"
+    "aaaabbaaaaaaaaaaaaaaaaaaaabbaaaa"
+    "aaaabbaaaaaaaaaaaaaaaaaaaabbaaaa"
+    "aabbbbbbbbbbbbbbbbbbbbbbbbbbbbaa"
+    "aabbbbbbbbbbbbbbbbbbbbbbbbbbbbaa"
+    "aaaabbaaaaaaaaaaaaaaaaaaaabbaaaa"
+    "aaaabbaaaaaaaaaaaaaaaaaaaabbaaaa"
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"};
+
 inline constexpr unsigned int copy_image_palette[] = {0x00000000, 0xff000000, 0xffffffff};
 inline constexpr CPixelArt copy_image = {16, 15, copy_image_palette,
     "bbbbbbbaaaaaaaaa"
@@ -461,6 +512,57 @@ inline constexpr CPixelArt library_2x_image = {32, 30, library_2x_image_palette,
     "bbccccccccccccbbccccccccccccccbb"
     "aabbbbbbbbbbbbaabbbbbbbbbbbbaaaa"
     "aabbbbbbbbbbbbaabbbbbbbbbbbbaaaa"
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"};
+
+inline constexpr unsigned int line_image_palette[] = {0x00000000, 0xff000000};
+inline constexpr CPixelArt line_image = {16, 15, line_image_palette,
+    "aaaaaaaaaaaaaaaa"
+    "aaaaaaaaaaaaaaaa"
+    "aaaaaaaaaaaaaaaa"
+    "abbbbbbbbbbbaaaa"
+    "abbbbbbbbbbbaaaa"
+    "aaaaaaaaaabbaaaa"
+    "aaaaaaaaaabbaaaa"
+    "aaaaaaaaaabbaaaa"
+    "aaaaaaaaaabbaaaa"
+    "aaaaaaaaaabbaaaa"
+    "aaaaaaaabbbbbbaa"
+    "aaaaaaaaabbbbaaa"
+    "aaaaaaaaaabbaaaa"
+    "aaaaaaaaaaaaaaaa"
+    "aaaaaaaaaaaaaaaa"};
+
+inline constexpr unsigned int line_2x_image_palette[] = {0x00000000, 0xff000000};
+inline constexpr CPixelArt line_2x_image = {32, 30, line_2x_image_palette,
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aabbbbbbbbbbbbbbbbbbbbbbaaaaaaaa"
+    "aabbbbbbbbbbbbbbbbbbbbbbaaaaaaaa"
+    "aabbbbbbbbbbbbbbbbbbbbbbaaaaaaaa"
+    "aabbbbbbbbbbbbbbbbbbbbbbaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaabbbbaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaabbbbaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaabbbbaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaabbbbaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaabbbbaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaabbbbaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaabbbbaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaabbbbaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaabbbbaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaabbbbaaaaaaaa"
+    "aaaaaaaaaaaaaaaabbbbbbbbbbbbaaaa"
+    "aaaaaaaaaaaaaaaabbbbbbbbbbbbaaaa"
+    "aaaaaaaaaaaaaaaaaabbbbbbbbaaaaaa"
+    "aaaaaaaaaaaaaaaaaabbbbbbbbaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaabbbbaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaabbbbaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
     "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
     "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"};
 
