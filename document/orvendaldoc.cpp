@@ -3,6 +3,7 @@
 #include "document/dochost.h"
 #include "document/textfile.h"
 #include "shell/commands/commandids.h"
+#include "shell/commands/settingskeys.h"
 #include "shell/framework/cmdui.h"
 #include "shell/framework/message.h"
 #include "shell/framework/settingsstore.h"
@@ -18,14 +19,12 @@ using namespace ids;
 
 namespace {
 
-const QString kSection = QStringLiteral("default");
-
 const char kNeedPoint[] = "Please Shift+Click an insertion point before using this command";
 const char kNeedPointText[] = "Please use Shift+Click to select an insertion point before using this command";
 
-int SizeSetting(const char *name, int fallback)
+int SizeSetting(QLatin1StringView name, int fallback)
 {
-    const int v = CSettingsStore::GetProfileInt(kSection, QLatin1String(name), fallback);
+    const int v = CSettingsStore::GetProfileInt(settingskeys::kDefault, name, fallback);
     // Only a store edited from outside holds a size the dialog would refuse.
     return std::clamp(v, COrvendalDoc::kMinSize, COrvendalDoc::kMaxSize);
 }
@@ -45,8 +44,8 @@ void ShowReadError(const QString &path)
 
 COrvendalDoc::COrvendalDoc(CDocHost *host) : m_host(host)
 {
-    m_width = SizeSetting("x", 80);
-    m_height = SizeSetting("y", 24);
+    m_width = SizeSetting(settingskeys::kWidth, 80);
+    m_height = SizeSetting(settingskeys::kHeight, 24);
     ClearSelection();
     m_firstNew = 1;
     if (AllocRows(m_rows))
@@ -188,7 +187,8 @@ bool COrvendalDoc::OnNewDocument()
         return false;
     m_cutOnOpen = false;
 
-    CSettingsStore::WriteProfileInts(kSection, {{QStringLiteral("x"), m_width}, {QStringLiteral("y"), m_height}});
+    CSettingsStore::WriteProfileInts(settingskeys::kDefault,
+                                     {{settingskeys::kWidth, m_width}, {settingskeys::kHeight, m_height}});
 
     // A selection made on a larger grid may no longer fit; one that still
     // lies inside stays.

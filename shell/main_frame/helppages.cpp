@@ -1,5 +1,6 @@
 #include "shell/main_frame/helppages.h"
 
+#include "shell/commands/settingskeys.h"
 #include "shell/framework/seam.h"
 #include "shell/framework/settingsstore.h"
 
@@ -24,7 +25,7 @@ QUrl HelpAddress(HelpPage page)
 {
     const bool online = page == HelpPage::Online;
     const QString value = CSettingsStore::GetProfileString(
-        QStringLiteral("default"), online ? QStringLiteral("helpurl") : QStringLiteral("homeurl"),
+        settingskeys::kDefault, online ? settingskeys::kHelpUrl : settingskeys::kHomeUrl,
         online ? QStringLiteral("https://orvendal.org/free/orvendalhelp.htm")
                : QStringLiteral("https://orvendal.org/free/orvendal.htm"));
     // A stored value is handed to the desktop's opener, which would as gladly

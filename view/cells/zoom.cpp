@@ -1,5 +1,6 @@
 #include "view/cells/zoom.h"
 
+#include "shell/commands/settingskeys.h"
 #include "shell/framework/settingsstore.h"
 
 #include <QString>
@@ -7,9 +8,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString kSection = QStringLiteral("View");
-const QString kName = QStringLiteral("zoom");
 
 constexpr int kWheelNotch = 120;
 
@@ -44,12 +42,12 @@ int CZoom::FromStored(int stored)
 
 void CZoom::Load()
 {
-    m_percent = FromStored(CSettingsStore::GetProfileInt(kSection, kName, kNormal));
+    m_percent = FromStored(CSettingsStore::GetProfileInt(settingskeys::kView, settingskeys::kZoom, kNormal));
 }
 
 void CZoom::Save() const
 {
-    CSettingsStore::WriteProfileInt(kSection, kName, m_percent);
+    CSettingsStore::WriteProfileInt(settingskeys::kView, settingskeys::kZoom, m_percent);
 }
 
 bool CZoom::Set(int percent)

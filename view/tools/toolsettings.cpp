@@ -1,5 +1,6 @@
 #include "view/tools/toolsettings.h"
 
+#include "shell/commands/settingskeys.h"
 #include "shell/framework/settingsstore.h"
 
 #include <QString>
@@ -8,11 +9,11 @@ namespace toolsettings {
 
 namespace {
 
-const QString kSection = QStringLiteral("default");
+using namespace settingskeys;
 
-void SaveFlag(const char *name, int on)
+void SaveFlag(QLatin1StringView name, int on)
 {
-    CSettingsStore::WriteProfileInt(kSection, QLatin1String(name), on ? 1 : 0);
+    CSettingsStore::WriteProfileInt(kDefault, name, on ? 1 : 0);
 }
 
 } // namespace
@@ -49,38 +50,38 @@ int StoredFromTool(unsigned char tool, ShapeTool shape)
 
 void Load(CStrokeState &state)
 {
-    const int stored = CSettingsStore::GetProfileInt(kSection, QStringLiteral("tool"), '*');
+    const int stored = CSettingsStore::GetProfileInt(kDefault, kTool, '*');
     state.m_shape = ShapeFromStored(stored);
     // A shape tool leaves the character at the star: the character commands
     // set both anew, and nothing reads the character while a shape is chosen.
     state.m_tool = state.m_shape == ShapeTool::None ? ToolFromStored(stored) : '*';
-    state.m_protect = CSettingsStore::GetProfileInt(kSection, QStringLiteral("prot"), 1);
-    state.m_join = CSettingsStore::GetProfileInt(kSection, QStringLiteral("join"), 1);
+    state.m_protect = CSettingsStore::GetProfileInt(kDefault, kProtect, 1);
+    state.m_join = CSettingsStore::GetProfileInt(kDefault, kJoin, 1);
 }
 
 int LoadGrid()
 {
-    return CSettingsStore::GetProfileInt(kSection, QStringLiteral("grid"), 0);
+    return CSettingsStore::GetProfileInt(kDefault, kGrid, 0);
 }
 
 void SaveTool(unsigned char tool, ShapeTool shape)
 {
-    CSettingsStore::WriteProfileInt(kSection, QStringLiteral("tool"), StoredFromTool(tool, shape));
+    CSettingsStore::WriteProfileInt(kDefault, kTool, StoredFromTool(tool, shape));
 }
 
 void SaveGrid(int on)
 {
-    SaveFlag("grid", on);
+    SaveFlag(kGrid, on);
 }
 
 void SaveProtect(int on)
 {
-    SaveFlag("prot", on);
+    SaveFlag(kProtect, on);
 }
 
 void SaveJoin(int on)
 {
-    SaveFlag("join", on);
+    SaveFlag(kJoin, on);
 }
 
 } // namespace toolsettings

@@ -4,6 +4,7 @@
 #include "shell/framework/cmdui.h"
 #include "shell/framework/document.h"
 #include "shell/framework/settingsstore.h"
+#include "shell/framework/stdsettings.h"
 #include "shell/framework/ui/filedialog.h"
 #include "shell/framework/ui/framewnd.h"
 #include "shell/framework/ui/printjob.h"
@@ -19,13 +20,11 @@ namespace {
 
 CWinApp *g_app = nullptr;
 
-const QString kRecentSection = QStringLiteral("Recent File List");
-const QString kSettingsSection = QStringLiteral("Settings");
-const QString kPreviewPages = QStringLiteral("PreviewPages");
+using namespace stdsettings;
 
 QString recentKey(int n)
 {
-    return QStringLiteral("File%1").arg(n);
+    return kRecentFilePrefix + QString::number(n);
 }
 
 constexpr int kMruIds[] = {ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE2, ID_FILE_MRU_FILE3, ID_FILE_MRU_FILE4};
@@ -63,7 +62,7 @@ void CRecentFileList::ReadList()
     m_kept = true;
     m_entries.clear();
     for (int n = 1; n <= m_size; ++n) {
-        const QString path = CSettingsStore::GetProfileString(kRecentSection, recentKey(n));
+        const QString path = CSettingsStore::GetProfileString(kRecentFileList, recentKey(n));
         if (!path.isEmpty() && !m_entries.contains(path))
             m_entries.append(path);
     }
@@ -71,11 +70,11 @@ void CRecentFileList::ReadList()
 
 void CRecentFileList::WriteList() const
 {
-    CSettingsStore::RemoveSection(kRecentSection);
+    CSettingsStore::RemoveSection(kRecentFileList);
     int n = 1;
     for (const QString &path : m_entries)
         if (!path.isEmpty())
-            CSettingsStore::WriteProfileString(kRecentSection, recentKey(n++), path);
+            CSettingsStore::WriteProfileString(kRecentFileList, recentKey(n++), path);
 }
 
 CWinApp::CWinApp()
@@ -143,7 +142,7 @@ void CWinApp::SetPreviewPages(int pages)
         return;
     m_previewPages = pages;
     if (!m_skipSave)
-        CSettingsStore::WriteProfileInt(kSettingsSection, kPreviewPages, m_previewPages);
+        CSettingsStore::WriteProfileInt(kSettings, kPreviewPages, m_previewPages);
 }
 
 void CWinApp::SkipSaveSettings()
@@ -175,7 +174,7 @@ void CWinApp::LoadStdProfileSettings(int mruCount)
     m_recent.ReadList();
     if (m_skipSave)
         m_recent.StopWriting();
-    m_previewPages = CSettingsStore::GetProfileInt(kSettingsSection, kPreviewPages, 0);
+    m_previewPages = CSettingsStore::GetProfileInt(kSettings, kPreviewPages, 0);
 }
 
 void CWinApp::OnFileNew()
