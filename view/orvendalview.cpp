@@ -6,6 +6,7 @@
 #include "shell/framework/ui/printjob.h"
 #include "shell/framework/ui/printpreview.h"
 #include "view/cells/cellgeometry.h"
+#include "view/export/exportcommand.h"
 #include "view/selection/selectionblock.h"
 #include "view/tools/newtooldlg.h"
 #include "view/tools/toolpane.h"
@@ -94,6 +95,10 @@ void COrvendalView::RegisterCommands()
     HandleCommand(ID_FILE_PRINT, [this] { CPrintJob::Print(*this, PrintStart::Dialog, window()); });
     HandleCommand(ID_FILE_PRINT_DIRECT, [this] { CPrintJob::Print(*this, PrintStart::Direct, window()); });
     HandleCommand(ID_FILE_PRINT_PREVIEW, [this] { CPrintPreview::Show(*this); });
+    HandleCommand(ID_FILE_EXPORT, [this] {
+        if (const COrvendalDoc *doc = GetDocument())
+            drawingexport::ExportDrawing(*doc, ExportLook(), window());
+    });
 
     HandleCommand(ID_TOOL_PROTECT, [this] {
         m_protect = m_protect ? 0 : 1;
@@ -240,6 +245,14 @@ void COrvendalView::OnDraw(QPainter &painter, const QRegion &region, bool printi
         CGridPainter::PaintPrinter(painter, region, picture);
     else
         m_painter.PaintScreen(painter, region, picture);
+}
+
+drawingexport::CExportLook COrvendalView::ExportLook() const
+{
+    drawingexport::CExportLook look;
+    look.font = m_font;
+    look.cell = CellSize();
+    return look;
 }
 
 CPrintCells COrvendalView::GetPrintCells(QPaintDevice &device) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/framework/ui/scrollview.h"
+#include "view/export/drawingexporter.h"
 #include "view/paint/gridpainter.h"
 #include "view/strokes/strokerules.h"
 
@@ -30,6 +31,8 @@ public:
     // the characters alone.
     void OnDraw(QPainter &painter, const QRegion &region, bool printing) override;
     CPrintCells GetPrintCells(QPaintDevice &device) const override;
+    // The font and the cell at normal size that File > Export draws with.
+    drawingexport::CExportLook ExportLook() const;
 
     // The cell under a point of the viewport (signed, possibly outside it);
     // true when the cell lies in the grid. Column and row are given either way.

@@ -27,6 +27,14 @@ constexpr int ID_INSERT_TEXT = 32790;
 constexpr int ID_TOOL_PROTECT = 32793;
 constexpr int ID_TOOL_AUTOJOIN = 32794;
 
+// Export and Copy As.
+constexpr int ID_FILE_EXPORT = 32850;
+constexpr int ID_EDIT_COPY_AS_MARKDOWN = 32851;
+constexpr int ID_EDIT_COPY_AS_SLASHES = 32852;
+constexpr int ID_EDIT_COPY_AS_HASHES = 32853;
+constexpr int ID_EDIT_COPY_AS_STARS = 32854;
+constexpr int ID_EDIT_COPY_AS_TEXT = 32855;
+
 // Dialogs and their controls.
 constexpr int IDD_ABOUTBOX = 100;
 constexpr int IDC_HEIGHT = 1001;
