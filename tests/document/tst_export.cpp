@@ -5,6 +5,7 @@
 #include "docfixture.h"
 
 #include "document/drawingexport.h"
+#include "document/exportsource.h"
 #include "document/svgexport.h"
 #include "shell/commands/commandids.h"
 
@@ -87,6 +88,8 @@ private slots:
     void svgRowsAreText();
     void lineArt_data();
     void lineArt();
+    void drawingSize_data();
+    void drawingSize();
 };
 
 void tst_Export::usedExtent_data()
@@ -276,6 +279,35 @@ void tst_Export::lineArt()
         if (e.name == QLatin1String("text"))
             shown << e.text;
     QCOMPARE(shown, texts);
+}
+
+void tst_Export::drawingSize_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("empty: the smallest grid") << QByteArray() << QSize(2, 2);
+    QTest::newRow("CR LF ends") << QByteArray("abc\r\nde\r\nf\r\n") << QSize(3, 3);
+    QTest::newRow("last line without an end") << QByteArray("a\nb\ncdefg") << QSize(5, 3);
+    QTest::newRow("a lone CR is a cell") << QByteArray("ab\rc\nx\r") << QSize(4, 2);
+    QTest::newRow("a zero ends the line's text") << QByteArray("ab\0cdef\nxyz", 12) << QSize(3, 2);
+    QTest::newRow("Ctrl-Z ends the text") << QByteArray("abc\n\x1A" + QByteArray(300, 'x')) << QSize(3, 2);
+    QTest::newRow("at most 256 across") << QByteArray(300, '-') << QSize(256, 2);
+    QByteArray many;
+    for (int i = 0; i < 300; ++i)
+        many += "*\r\n";
+    QTest::newRow("at most 256 down") << many << QSize(2, 256);
+}
+
+void tst_Export::drawingSize()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QSize, size);
+    // Fed in pieces of one byte, so a CR LF split between two is seen too.
+    exportsource::CDrawingMeasure measure;
+    for (qsizetype i = 0; i < text.size() && !measure.Done(); ++i)
+        measure.Feed(text.constData() + i, 1);
+    measure.Finish();
+    QCOMPARE(measure.Size(), size);
 }
 
 QTEST_APPLESS_MAIN(tst_Export)
