@@ -1,5 +1,6 @@
 #include "view/orvendalview.h"
 
+#include "document/drawingexport.h"
 #include "document/orvendaldoc.h"
 #include "shell/commands/commandids.h"
 #include "shell/framework/cmdui.h"
@@ -255,12 +256,32 @@ drawingexport::CExportLook COrvendalView::ExportLook() const
     return look;
 }
 
+// Paper gets the rows and columns up to the last character, so a small
+// drawing on a large grid prints on one page; a blank grid prints one blank
+// page.
 CPrintCells COrvendalView::GetPrintCells(QPaintDevice &device) const
 {
     const COrvendalDoc *doc = GetDocument();
     if (!doc)
         return CPrintCells{};
-    return CPrintCells{doc->m_width, doc->m_height, cells::MeasureCell(m_font, &device)};
+    const QRect used = drawingexport::UsedExtent(doc->m_rows, doc->m_width, doc->m_height);
+    const int columns = used.isNull() ? 1 : used.right() + 1;
+    const int rows = used.isNull() ? 1 : used.bottom() + 1;
+    return CPrintCells{columns, rows, cells::MeasureCell(m_font, &device)};
+}
+
+bool COrvendalView::IsPrintPageBlank(const CPrintPage &page) const
+{
+    const COrvendalDoc *doc = GetDocument();
+    if (!doc || !doc->m_rows)
+        return true;
+    for (int r = page.firstRow; r < page.firstRow + page.rows && r < doc->m_height; ++r) {
+        const char *row = doc->m_rows[r];
+        for (int c = page.firstColumn; c < page.firstColumn + page.columns && c < doc->m_width; ++c)
+            if (row[c] != ' ')
+                return false;
+    }
+    return true;
 }
 
 // ---- Strokes ------------------------------------------------------------------

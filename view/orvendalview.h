@@ -31,6 +31,7 @@ public:
     // the characters alone.
     void OnDraw(QPainter &painter, const QRegion &region, bool printing) override;
     CPrintCells GetPrintCells(QPaintDevice &device) const override;
+    bool IsPrintPageBlank(const CPrintPage &page) const override;
     // The font and the cell at normal size that File > Export draws with.
     drawingexport::CExportLook ExportLook() const;
 
