@@ -91,6 +91,11 @@ void parseExport(const QStringList &args, CCommandLineInfo &info)
             info.m_exportInputs << arg;
         }
     }
+    // Asked for, if only with its value missing: still an export, one that
+    // ends at its usage line.
+    if (info.m_exportMode == CCommandLineInfo::NoExport)
+        info.m_exportMode = args.contains(QLatin1String("--export")) ? CCommandLineInfo::ExportFile
+                                                                     : CCommandLineInfo::ExportDir;
     if (info.m_exportInputs.isEmpty())
         problem(QStringLiteral("no drawing to export"));
     else if (info.m_exportMode == CCommandLineInfo::ExportFile && info.m_exportInputs.size() > 1)
