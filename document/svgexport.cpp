@@ -231,7 +231,7 @@ QByteArray SvgImage(const QList<QByteArray> &block, const CSvgMetrics &metrics, 
                      + QStringLiteral("', monospace");
         svg += QStringLiteral("<g font-family=\"%1\" font-size=\"%2\" fill=\"#000000\">\n")
                    .arg(family.toHtmlEscaped())
-                   .arg(metrics.fontPixelSize)
+                   .arg(Num(metrics.fontPixelSize))
                + rows + QStringLiteral("</g>\n");
     }
     svg += QStringLiteral("</svg>\n");

@@ -22,7 +22,9 @@ enum class Style {
 struct CSvgMetrics
 {
     QSize cell{8, 16};
-    int fontPixelSize = 12;
+    // Chosen so the font's advance is the cell's width: renderers that do not
+    // stretch a row to its textLength still put each character on its cell.
+    double fontPixelSize = 12;
     int ascent = 12;          // from a cell's top to the baseline
     QString fontFamily;       // put before the generic monospace family
 };

@@ -81,9 +81,11 @@ QByteArray ExportBytes(const QList<QByteArray> &block, Format format, const CExp
     case Format::SvgLines: {
         svgexport::CSvgMetrics metrics;
         metrics.cell = look.cell;
-        metrics.fontPixelSize = QFontInfo(look.font).pixelSize();
+        const QFontInfo info(look.font);
+        const qreal advance = QFontMetricsF(look.font).horizontalAdvance(QLatin1Char('M'));
+        metrics.fontPixelSize = advance > 0 ? info.pixelSize() * look.cell.width() / advance : info.pixelSize();
         metrics.ascent = QFontMetrics(look.font).ascent();
-        metrics.fontFamily = QFontInfo(look.font).family();
+        metrics.fontFamily = info.family();
         return svgexport::SvgImage(block, metrics,
                                    format == Format::Svg ? svgexport::Style::Text : svgexport::Style::LineArt);
     }
