@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSet>
 
 #include <cstdio>
 
@@ -130,6 +131,7 @@ int RunHeadlessExport(const CCommandLineInfo &info, int &argc, char **argv)
     CExportLook look = ScreenLook();
     look.scale = job->scale;
     int status = kWritten;
+    QSet<QString> written;
     for (const QString &input : info.m_exportInputs) {
         Format format = job->format.value_or(Format::Png);
         QString output = info.m_exportTarget;
@@ -137,7 +139,17 @@ int RunHeadlessExport(const CCommandLineInfo &info, int &argc, char **argv)
             output = QDir(info.m_exportTarget).filePath(QFileInfo(input).completeBaseName() + Extension(format));
         else if (!job->format)
             format = *FormatFromPath(output);
-        if (ExportOne(input, output, format, look) != kWritten)
+        // Two drawings of one name in different folders would meet in DIR;
+        // the second must not replace the first without a word.
+        const QString absolute = QFileInfo(output).absoluteFilePath();
+        if (written.contains(absolute)) {
+            Say(QStringLiteral("%1: written already from another drawing of that name").arg(output));
+            status = kFileFailed;
+            continue;
+        }
+        if (ExportOne(input, output, format, look) == kWritten)
+            written.insert(absolute);
+        else
             status = kFileFailed;
     }
     return status;

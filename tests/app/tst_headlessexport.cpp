@@ -134,6 +134,18 @@ void tst_HeadlessExport::exportDir()
     QCOMPARE(Read(dir + "/empty.txt"), QByteArray());
     QCOMPARE(Read(dir + "/latin1.txt"), QByteArray("caf\xC3\xA9 +--+\n     |  |\n     +--+\n"));
 
+    // Two drawings of one name: the first is written, the second refused.
+    const QString other = m_dir.filePath(QStringLiteral("other"));
+    QVERIFY(QDir().mkpath(other));
+    QFile copy(other + "/latin1.txt");
+    QVERIFY(copy.open(QIODevice::WriteOnly));
+    copy.write("second\n");
+    copy.close();
+    const CRun twice = Run({"--export-dir", dir, "--format", "txt", Drawing("latin1.txt"), other + "/latin1.txt"});
+    QCOMPARE(twice.status, 1);
+    QCOMPARE(twice.err.count('\n'), 1);
+    QCOMPARE(Read(dir + "/latin1.txt"), QByteArray("caf\xC3\xA9 +--+\n     |  |\n     +--+\n"));
+
     // svg unless told otherwise; a blank drawing is one blank cell and its margin.
     const CRun svg = Run({"--export-dir", dir, Drawing("empty.txt")});
     QCOMPARE(svg.status, 0);
