@@ -11,7 +11,7 @@ int main(int argc, char **argv)
     bench::Tally tally;
     std::printf("%-44s %-12s %-36s %-34s %s\n", "figure", "median", "reference (ratio)", "target",
                 "verdict");
-    // With arguments, only the named groups run: document, view, pointer, startup, zoom.
+    // With arguments, only the named groups run: document, view, pointer, startup, zoom, export.
     const QStringList groups = app.arguments().mid(1);
     const auto wanted = [&](const char *group) {
         return groups.isEmpty() || groups.contains(QLatin1String(group));
@@ -26,6 +26,8 @@ int main(int argc, char **argv)
         bench::StartupFigures(tally);
     if (wanted("zoom"))
         bench::ZoomFigures(tally);
+    if (wanted("export"))
+        bench::ExportFigures(tally);
     std::printf("%d of %d targets met\n", tally.met, tally.total);
     return 0;
 }

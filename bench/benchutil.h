@@ -87,5 +87,6 @@ void ViewFigures(Tally &tally);
 void PointerFigures(Tally &tally);
 void StartupFigures(Tally &tally);
 void ZoomFigures(Tally &tally);
+void ExportFigures(Tally &tally);
 
 } // namespace bench

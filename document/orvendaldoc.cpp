@@ -72,6 +72,15 @@ void COrvendalDoc::RegisterCommands()
     HandleUpdate(ID_EDIT_PASTE, [this](CCmdUI &ui) { ui.Enable(m_host && m_host->ClipboardHasText()); });
     HandleCommand(ID_INSERT_TEXT, [this] { OnInsertText(); });
     HandleCommand(ID_INSERT_LIBRARY, [this] { OnInsertLibrary(); });
+    using drawingexport::CopyAsStyle;
+    const std::pair<int, CopyAsStyle> copyAs[] = {
+        {ID_EDIT_COPY_AS_MARKDOWN, CopyAsStyle::Markdown}, {ID_EDIT_COPY_AS_SLASHES, CopyAsStyle::SlashComment},
+        {ID_EDIT_COPY_AS_HASHES, CopyAsStyle::HashComment}, {ID_EDIT_COPY_AS_STARS, CopyAsStyle::StarComment},
+        {ID_EDIT_COPY_AS_TEXT, CopyAsStyle::PlainText}};
+    for (const auto &[id, style] : copyAs) {
+        const CopyAsStyle s = style;
+        HandleCommand(id, [this, s] { CopyAs(s); });
+    }
 }
 
 // ---- Grid memory -----------------------------------------------------------
@@ -392,6 +401,14 @@ void COrvendalDoc::CopyRegion(bool erase)
         ClearSelection();
         UpdateAllViews(nullptr);
     }
+}
+
+void COrvendalDoc::CopyAs(drawingexport::CopyAsStyle style)
+{
+    if (!m_rows || !m_host)
+        return;
+    const QList<QByteArray> block = drawingexport::BlockRows(m_rows, drawingexport::ExportRect(*this));
+    m_host->SetClipboardText(drawingexport::CopyAsText(block, style));
 }
 
 // ---- Commands ------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/drawingexport.h"
 #include "shell/framework/document.h"
 
 #include <QByteArray>
@@ -55,6 +56,9 @@ public:
     // Region text to the clipboard (and, with erase, clears the selection and
     // repaints).
     void CopyRegion(bool erase);
+    // Edit > Copy As: the selection, or the drawing's used extent, as text
+    // ready for code and Markdown. The selection stays.
+    void CopyAs(drawingexport::CopyAsStyle style);
 
     bool HasSelection() const { return m_selX1 != -1; }
     void ClearSelection() { m_selX1 = m_selY1 = m_selX2 = m_selY2 = -1; }

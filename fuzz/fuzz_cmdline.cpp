@@ -15,7 +15,10 @@ bool SameInfo(const CCommandLineInfo &a, const CCommandLineInfo &b)
         && a.m_strPrinterName == b.m_strPrinterName && a.m_strDriverName == b.m_strDriverName
         && a.m_strPortName == b.m_strPortName && a.m_bRunEmbedded == b.m_bRunEmbedded
         && a.m_bShowHelp == b.m_bShowHelp
-        && a.m_bShowVersion == b.m_bShowVersion;
+        && a.m_bShowVersion == b.m_bShowVersion && a.m_exportMode == b.m_exportMode
+        && a.m_exportTarget == b.m_exportTarget && a.m_exportInputs == b.m_exportInputs
+        && a.m_exportFormat == b.m_exportFormat && a.m_exportScale == b.m_exportScale
+        && a.m_exportUsage == b.m_exportUsage;
 }
 
 // Some argument is the value itself, or the value in double quotes.
@@ -71,6 +74,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(info.m_strFileName.isEmpty());
     if (info.m_nShellCommand == CCommandLineInfo::FileOpen)
         FUZZ_CHECK(!info.m_strFileName.isEmpty());
+
+    // An export is asked for by name and takes everything from the arguments;
+    // one its usage line does not refuse has a target and a drawing to read.
+    const bool exportAsked = args.contains(QStringLiteral("--export")) || args.contains(QStringLiteral("--export-dir"));
+    FUZZ_CHECK(exportAsked == (info.m_exportMode != CCommandLineInfo::NoExport));
+    if (exportAsked) {
+        FUZZ_CHECK(info.m_exportTarget.isEmpty() || args.contains(info.m_exportTarget));
+        for (const QString &input : info.m_exportInputs)
+            FUZZ_CHECK(args.contains(input));
+        if (info.m_exportUsage.isEmpty())
+            FUZZ_CHECK(!info.m_exportInputs.isEmpty() && args.contains(info.m_exportTarget));
+    }
 
     // Without a single switch-like argument, the first one is the file.
     bool plain = !args.isEmpty();

@@ -6,7 +6,8 @@ set -euo pipefail
 what=${1:-run}
 
 build_pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
-            libgl-dev libx11-dev libxkbcommon-dev qt6-qpa-plugins fonts-dejavu-core)
+            libgl-dev libx11-dev libxkbcommon-dev qt6-qpa-plugins fonts-dejavu-core
+            qt6-svg-dev)
 test_pkgs=(xvfb xdotool xclip openbox imagemagick x11-utils x11-apps dbus dbus-x11
            at-spi2-core python3 python3-pyatspi cups cups-client cups-bsd
            poppler-utils clang libclang-rt-dev

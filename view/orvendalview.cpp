@@ -1,5 +1,6 @@
 #include "view/orvendalview.h"
 
+#include "document/drawingexport.h"
 #include "document/orvendaldoc.h"
 #include "shell/commands/commandids.h"
 #include "shell/framework/cmdui.h"
@@ -8,6 +9,7 @@
 #include "shell/framework/ui/printpreview.h"
 #include "view/cells/cellgeometry.h"
 #include "view/selection/autoscroll.h"
+#include "view/export/exportcommand.h"
 #include "view/selection/selectionblock.h"
 #include "view/tools/newtooldlg.h"
 #include "view/tools/toolpane.h"
@@ -121,6 +123,10 @@ void COrvendalView::RegisterCommands()
     HandleCommand(ID_FILE_PRINT, [this] { CPrintJob::Print(*this, PrintStart::Dialog, window()); });
     HandleCommand(ID_FILE_PRINT_DIRECT, [this] { CPrintJob::Print(*this, PrintStart::Direct, window()); });
     HandleCommand(ID_FILE_PRINT_PREVIEW, [this] { CPrintPreview::Show(*this); });
+    HandleCommand(ID_FILE_EXPORT, [this] {
+        if (const COrvendalDoc *doc = GetDocument())
+            drawingexport::ExportDrawing(*doc, ExportLook(), window());
+    });
 
     HandleCommand(ID_TOOL_PROTECT, [this] {
         m_protect = m_protect ? 0 : 1;
@@ -340,12 +346,41 @@ void COrvendalView::OnDraw(QPainter &painter, const QRegion &region, bool printi
         m_painter.PaintScreen(painter, region, picture);
 }
 
+drawingexport::CExportLook COrvendalView::ExportLook() const
+{
+    // Exports are of the drawing at its normal size, whatever the zoom.
+    drawingexport::CExportLook look;
+    look.font = cells::FixedFont();
+    look.cell = cells::MeasureCell(look.font, viewport());
+    return look;
+}
+
+// Paper gets the rows and columns up to the last character, so a small
+// drawing on a large grid prints on one page; a blank grid prints one blank
+// page.
 CPrintCells COrvendalView::GetPrintCells(QPaintDevice &device) const
 {
     const COrvendalDoc *doc = GetDocument();
     if (!doc)
         return CPrintCells{};
-    return CPrintCells{doc->m_width, doc->m_height, cells::MeasureCell(cells::FixedFont(), &device)};
+    const QRect used = drawingexport::UsedExtent(doc->m_rows, doc->m_width, doc->m_height);
+    const int columns = used.isNull() ? 1 : used.right() + 1;
+    const int rows = used.isNull() ? 1 : used.bottom() + 1;
+    return CPrintCells{columns, rows, cells::MeasureCell(cells::FixedFont(), &device)};
+}
+
+bool COrvendalView::IsPrintPageBlank(const CPrintPage &page) const
+{
+    const COrvendalDoc *doc = GetDocument();
+    if (!doc || !doc->m_rows)
+        return true;
+    for (int r = page.firstRow; r < page.firstRow + page.rows && r < doc->m_height; ++r) {
+        const char *row = doc->m_rows[r];
+        for (int c = page.firstColumn; c < page.firstColumn + page.columns && c < doc->m_width; ++c)
+            if (row[c] != ' ')
+                return false;
+    }
+    return true;
 }
 
 // ---- Strokes ------------------------------------------------------------------

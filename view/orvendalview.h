@@ -3,6 +3,7 @@
 #include "shell/framework/ui/scrollview.h"
 #include "view/cells/pointerpane.h"
 #include "view/cells/zoom.h"
+#include "view/export/drawingexporter.h"
 #include "view/paint/gridpainter.h"
 #include "view/strokes/strokerules.h"
 #include "view/tools/shapepreview.h"
@@ -37,6 +38,9 @@ public:
     // the characters alone.
     void OnDraw(QPainter &painter, const QRegion &region, bool printing) override;
     CPrintCells GetPrintCells(QPaintDevice &device) const override;
+    bool IsPrintPageBlank(const CPrintPage &page) const override;
+    // The font and the cell at normal size that File > Export draws with.
+    drawingexport::CExportLook ExportLook() const;
 
     // The cell under a point of the viewport (signed, possibly outside it);
     // true when the cell lies in the grid. Column and row are given either way.

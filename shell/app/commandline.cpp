@@ -54,10 +54,62 @@ bool isSwitch(const QString &arg, const FileExists &exists)
     return !arg.mid(1).contains(QLatin1Char('/')) && !exists(arg);
 }
 
+// The export's arguments: options with their values, in any order, and the
+// input files. Only the first problem found is kept.
+void parseExport(const QStringList &args, CCommandLineInfo &info)
+{
+    auto problem = [&info](const QString &text) {
+        if (info.m_exportUsage.isEmpty())
+            info.m_exportUsage = text;
+    };
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        const bool takesValue = arg == QLatin1String("--export") || arg == QLatin1String("--export-dir")
+                                || arg == QLatin1String("--format") || arg == QLatin1String("--scale");
+        if (takesValue && i + 1 >= args.size()) {
+            problem(QStringLiteral("%1 needs a value").arg(arg));
+            break;
+        }
+        if (arg == QLatin1String("--help")) {
+            info.m_bShowHelp = true;
+        } else if (arg == QLatin1String("--version")) {
+            info.m_bShowVersion = true;
+        } else if (arg == QLatin1String("--export") || arg == QLatin1String("--export-dir")) {
+            const auto mode = arg == QLatin1String("--export") ? CCommandLineInfo::ExportFile
+                                                                : CCommandLineInfo::ExportDir;
+            if (info.m_exportMode != CCommandLineInfo::NoExport)
+                problem(QStringLiteral("--export and --export-dir are given together or twice"));
+            info.m_exportMode = mode;
+            info.m_exportTarget = args[++i];
+        } else if (arg == QLatin1String("--format")) {
+            info.m_exportFormat = args[++i];
+        } else if (arg == QLatin1String("--scale")) {
+            info.m_exportScale = args[++i];
+        } else if (arg.startsWith(QLatin1Char('-')) && arg != QLatin1String("-")) {
+            problem(QStringLiteral("unknown option %1").arg(arg));
+        } else {
+            info.m_exportInputs << arg;
+        }
+    }
+    // Asked for, if only with its value missing: still an export, one that
+    // ends at its usage line.
+    if (info.m_exportMode == CCommandLineInfo::NoExport)
+        info.m_exportMode = args.contains(QLatin1String("--export")) ? CCommandLineInfo::ExportFile
+                                                                     : CCommandLineInfo::ExportDir;
+    if (info.m_exportInputs.isEmpty())
+        problem(QStringLiteral("no drawing to export"));
+    else if (info.m_exportMode == CCommandLineInfo::ExportFile && info.m_exportInputs.size() > 1)
+        problem(QStringLiteral("--export takes one drawing; use --export-dir for several"));
+}
+
 } // namespace
 
 void ParseCommandLine(const QStringList &args, CCommandLineInfo &info, const FileExists &exists)
 {
+    if (args.contains(QLatin1String("--export")) || args.contains(QLatin1String("--export-dir"))) {
+        parseExport(args, info);
+        return;
+    }
     const FileExists fileExists = exists ? exists : [](const QString &p) { return QFileInfo::exists(p); };
     for (const QString &raw : args) {
         if (raw == QLatin1String("--help") || raw == QLatin1String("-h")) {
@@ -85,6 +137,8 @@ QString UsageText()
         "       orvendal -p FILE\n"
         "       orvendal -pt FILE PRINTER DRIVER PORT\n"
         "       orvendal -Unregister\n"
+        "       orvendal --export OUT IN [--format F] [--scale N]\n"
+        "       orvendal --export-dir DIR [--format F] [--scale N] IN...\n"
         "\n"
         "A diagram editor for drawings made of text characters.\n"
         "\n"
@@ -93,10 +147,22 @@ QString UsageText()
         "  -pt FILE PRINTER DRIVER PORT\n"
         "                             print the drawing on the named printer and end\n"
         "  -Unregister                remove the program's settings and end\n"
+        "  --export OUT IN            write the drawing IN to the file OUT without a window\n"
+        "                             or a display, in the format of OUT's extension\n"
+        "  --export-dir DIR IN...     write each drawing into DIR, named as it is with the\n"
+        "                             format's extension (svg unless --format says)\n"
+        "  --format F                 png, svg, svg-lines (line art), html or txt (LF ends)\n"
+        "  --scale N                  pixels per screen pixel in a PNG: 1, 2 or 3\n"
         "  -h, --help                 show this text and end\n"
         "  --version                  show the version and end\n"
         "\n"
-        "Switches may also be written with \"/\" (/p, /pt, /Unregister).\n");
+        "Switches may also be written with \"/\" (/p, /pt, /Unregister).\n"
+        "\n"
+        "An export writes the smallest rectangle of the drawing that holds every\n"
+        "character, with a margin of one blank cell in PNG and SVG. It ends with status\n"
+        "0 when every file was written, 1 when a drawing could not be read or a file\n"
+        "not written, and 2 when the arguments are wrong; each error is one line on\n"
+        "standard error, and a failed export leaves no output file.\n");
 }
 
 QString VersionText()

@@ -1,4 +1,5 @@
 #include "shell/app/commandline.h"
+#include "shell/app/headlessexport.h"
 #include "shell/app/orvendalapp.h"
 #include "shell/framework/ui/msgbox.h"
 
@@ -6,7 +7,7 @@
 
 int main(int argc, char *argv[])
 {
-    // --help and --version answer before any window system is needed.
+    // --help, --version and an export answer before any window system is needed.
     {
         QStringList args;
         for (int i = 1; i < argc; ++i)
@@ -15,6 +16,9 @@ int main(int argc, char *argv[])
         ParseCommandLine(args, info);
         if (PrintInfoIfAsked(info))
             return 0;
+        // An export needs neither a window nor a display, nor the start-up.
+        if (info.m_exportMode != CCommandLineInfo::NoExport)
+            return RunHeadlessExport(info, argc, argv);
     }
 
     // Every pointer move reaches the view: a fast stroke must not skip cells.

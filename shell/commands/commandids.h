@@ -34,6 +34,14 @@ constexpr int ID_VIEW_ZOOM_RESET = 32822;
 constexpr int ID_TOOL_BOX = 32810;
 constexpr int ID_TOOL_LINE = 32811;
 
+// Export and Copy As.
+constexpr int ID_FILE_EXPORT = 32850;
+constexpr int ID_EDIT_COPY_AS_MARKDOWN = 32851;
+constexpr int ID_EDIT_COPY_AS_SLASHES = 32852;
+constexpr int ID_EDIT_COPY_AS_HASHES = 32853;
+constexpr int ID_EDIT_COPY_AS_STARS = 32854;
+constexpr int ID_EDIT_COPY_AS_TEXT = 32855;
+
 // Dialogs and their controls.
 constexpr int IDD_ABOUTBOX = 100;
 constexpr int IDC_HEIGHT = 1001;

@@ -56,6 +56,12 @@ const std::vector<CommandEntry> &CommandTable()
         {CMD(ID_APP_ABOUT), "Display program information, version number and copyright\nAbout", Check::No},
         {CMD(ID_NEXT_PANE), "Switch to the next window pane\nNext Pane", Check::No},
         {CMD(ID_PREV_PANE), "Switch back to the previous window pane\nPrevious Pane", Check::No},
+        {CMD(ID_FILE_EXPORT), "Export the selection or the drawing as an image, a web page or text\nExport", Check::No},
+        {CMD(ID_EDIT_COPY_AS_MARKDOWN), "Copy the selection or the drawing as a Markdown code block", Check::No},
+        {CMD(ID_EDIT_COPY_AS_SLASHES), "Copy the selection or the drawing with // before every line", Check::No},
+        {CMD(ID_EDIT_COPY_AS_HASHES), "Copy the selection or the drawing with # before every line", Check::No},
+        {CMD(ID_EDIT_COPY_AS_STARS), "Copy the selection or the drawing with * before every line", Check::No},
+        {CMD(ID_EDIT_COPY_AS_TEXT), "Copy the selection or the drawing as plain text with LF line ends", Check::No},
     };
     return table;
 }
@@ -70,6 +76,7 @@ const std::vector<MenuEntry> &MenuTable()
             {ID_FILE_OPEN, "&Open..."},
             {ID_FILE_SAVE, "&Save"},
             {ID_FILE_SAVE_AS, "Save &As..."},
+            {ID_FILE_EXPORT, "&Export..."},
             {0, ""},
             {ID_FILE_PRINT, "&Print..."},
             {ID_FILE_PRINT_PREVIEW, "Print Pre&view"},
@@ -88,6 +95,13 @@ const std::vector<MenuEntry> &MenuTable()
             {0, ""},
             {ID_EDIT_CUT, "Cu&t"},
             {ID_EDIT_COPY, "&Copy"},
+            {0, "Copy A&s", {
+                {ID_EDIT_COPY_AS_MARKDOWN, "&Markdown Code Block"},
+                {ID_EDIT_COPY_AS_SLASHES, "Comment Block (&//)"},
+                {ID_EDIT_COPY_AS_HASHES, "Comment Block (&#)"},
+                {ID_EDIT_COPY_AS_STARS, "Comment Block ( &* )"},
+                {ID_EDIT_COPY_AS_TEXT, "Plain &Text (LF)"},
+            }},
             {ID_EDIT_PASTE, "&Paste"},
         }},
         {"&Insert", {

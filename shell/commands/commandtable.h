@@ -25,14 +25,16 @@ struct CommandEntry
     Check check;
 };
 
-// One item of a drop-down menu. An id of 0 is a separator. An item with an
-// empty label starts hidden: the recent-file entries past the first, which the
-// recent-file list labels and shows. The key the item names comes from the
-// accelerator table (MenuShortcutText).
+// One item of a drop-down menu. An id of 0 is a separator, or, with items of
+// its own, a submenu titled by the label. An item with an empty label starts
+// hidden: the recent-file entries past the first, which the recent-file list
+// labels and shows. The key the item names comes from the accelerator table
+// (MenuShortcutText).
 struct MenuItemEntry
 {
     int id;
     const char *label;
+    std::vector<MenuItemEntry> submenu = {};
 };
 
 // One drop-down menu of the menu bar.

@@ -73,14 +73,19 @@ QAction *CCommandBuilder::MakeAction(int id, const QString &text)
     return action;
 }
 
+void CCommandBuilder::MakeMenuActions(const std::vector<MenuItemEntry> &items)
+{
+    for (const MenuItemEntry &item : items) {
+        if (item.id != 0)
+            MakeAction(item.id, MenuText(item));
+        MakeMenuActions(item.submenu);
+    }
+}
+
 void CCommandBuilder::BuildActions()
 {
-    for (const MenuEntry &menu : MenuTable()) {
-        for (const MenuItemEntry &item : menu.items) {
-            if (item.id != 0)
-                MakeAction(item.id, MenuText(item));
-        }
-    }
+    for (const MenuEntry &menu : MenuTable())
+        MakeMenuActions(menu.items);
     for (const AcceleratorEntry &key : AcceleratorTable()) {
         if (key.shown == KeyShown::InMenu)
             MakeAction(key.id, CommandTooltip(key.id));
@@ -103,22 +108,29 @@ void CCommandBuilder::BuildActions()
     }
 }
 
+void CCommandBuilder::FillMenu(QMenu &menu, const std::vector<MenuItemEntry> &items)
+{
+    for (const MenuItemEntry &item : items) {
+        if (item.id == 0 && !item.submenu.empty()) {
+            FillMenu(*menu.addMenu(QString::fromLatin1(item.label)), item.submenu);
+            continue;
+        }
+        if (item.id == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction *action = m_actions.value(item.id);
+        if (!*item.label)
+            action->setVisible(false);
+        menu.addAction(action);
+    }
+    m_frame.BindMenu(&menu);
+}
+
 void CCommandBuilder::BuildMenus(QMenuBar &menuBar)
 {
-    for (const MenuEntry &entry : MenuTable()) {
-        QMenu *menu = menuBar.addMenu(QString::fromLatin1(entry.title));
-        for (const MenuItemEntry &item : entry.items) {
-            if (item.id == 0) {
-                menu->addSeparator();
-                continue;
-            }
-            QAction *action = m_actions.value(item.id);
-            if (!*item.label)
-                action->setVisible(false);
-            menu->addAction(action);
-        }
-        m_frame.BindMenu(menu);
-    }
+    for (const MenuEntry &entry : MenuTable())
+        FillMenu(*menuBar.addMenu(QString::fromLatin1(entry.title)), entry.items);
 }
 
 void CCommandBuilder::BuildToolBar(QToolBar &toolBar, const std::function<QIcon(const QString &)> &icon)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/commands/commandtable.h"
+
 #include <QIcon>
 #include <QMap>
 #include <QStringList>
@@ -8,6 +10,7 @@
 class CFrameWnd;
 class QAction;
 class QLabel;
+class QMenu;
 class QMenuBar;
 class QStatusBar;
 class QToolBar;
@@ -40,6 +43,8 @@ public:
 
 private:
     QAction *MakeAction(int id, const QString &text);
+    void MakeMenuActions(const std::vector<MenuItemEntry> &items);
+    void FillMenu(QMenu &menu, const std::vector<MenuItemEntry> &items);
 
     CFrameWnd &m_frame;
     QMap<int, QAction *> m_actions;

@@ -28,7 +28,7 @@ void CPromptTracker::WatchMenuBar(QMenuBar &menuBar)
             continue;
         connect(menu, &QMenu::aboutToShow, this, [this] { m_frame.ClearMessageText(); });
         connect(menu, &QMenu::hovered, this, [this](QAction *action) {
-            if (action->isSeparator())
+            if (action->isSeparator() || action->menu())
                 m_frame.ClearMessageText();
             else
                 m_frame.SetMessageText(commands::CommandPrompt(commands::CommandIdOf(action)));

@@ -161,6 +161,7 @@ private slots:
     void commandLinePrints_data();
     void commandLinePrints();
     void commandLineLargeGrid();
+    void commandLineSmallDrawingOnLargeGrid();
     void commandLineFailures_data();
     void commandLineFailures();
 
@@ -474,6 +475,29 @@ void tst_Printing::commandLineLargeGrid()
             QVERIFY2(text.contains(token), qPrintable(token + QStringLiteral(" is not on paper")));
         }
     }
+}
+
+void tst_Printing::commandLineSmallDrawingOnLargeGrid()
+{
+    if (const QString why = CPdfQueue::Missing(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    // A small drawing on the largest grid: paper gets the one page that holds it.
+    const QString title = CPdfQueue::UniqueTitle(QStringLiteral("small"));
+    const QString file = m_tmp.filePath(title + QStringLiteral(".txt"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        for (const QString &row : kDrawing)
+            f.write(row.toLatin1() + "\r\n");
+    }
+    int code = 0;
+    const QString err = RunProgram({QStringLiteral("-p"), file},
+                                   {{QStringLiteral("x"), 256}, {QStringLiteral("y"), 256}}, &code);
+    QVERIFY2(!err.contains(QStringLiteral("did not end")), qPrintable(err));
+    QCOMPARE(code, 0);
+    const QString pdf = CPdfQueue::WaitForJob(title);
+    QVERIFY2(!pdf.isEmpty(), "no job reached the PDF queue");
+    QCOMPARE(CPdfQueue::PageCount(pdf), 1);
 }
 
 void tst_Printing::commandLineFailures_data()

@@ -60,15 +60,24 @@ public:
     bool enabled = true;
 };
 
+// A submenu's items follow its title, indented once more.
+void AddMenuLines(QMenu *menu, const QString &indent, QStringList &lines)
+{
+    for (QAction *item : menu->actions()) {
+        if (!item->isVisible())
+            continue;
+        lines << (item->isSeparator() ? indent + QStringLiteral("-") : indent + item->text());
+        if (item->menu())
+            AddMenuLines(item->menu(), indent + QStringLiteral("  "), lines);
+    }
+}
+
 QStringList MenuLines(QMenuBar *bar)
 {
     QStringList lines;
     for (QAction *title : bar->actions()) {
         lines << title->text();
-        for (QAction *item : title->menu()->actions()) {
-            if (item->isVisible())
-                lines << (item->isSeparator() ? QStringLiteral("  -") : QStringLiteral("  ") + item->text());
-        }
+        AddMenuLines(title->menu(), QStringLiteral("  "), lines);
     }
     return lines;
 }
@@ -170,9 +179,11 @@ void tst_Shell::menuTree()
     QVERIFY(frame.OnCreate());
     frame.UpdateAll();
     const QStringList expected = {
-        "&File", "  &New\tCtrl+N", "  &Open...\tCtrl+O", "  &Save\tCtrl+S", "  Save &As...", "  -",
+        "&File", "  &New\tCtrl+N", "  &Open...\tCtrl+O", "  &Save\tCtrl+S", "  Save &As...", "  &Export...", "  -",
         "  &Print...\tCtrl+P", "  Print Pre&view", "  P&rint Setup...", "  -", "  Recent File", "  -", "  E&xit",
-        "&Edit", "  &Undo\tCtrl+Z", "  &Redo\tCtrl+Y", "  -", "  Cu&t\tCtrl+X", "  &Copy\tCtrl+C", "  &Paste\tCtrl+V",
+        "&Edit", "  &Undo\tCtrl+Z", "  &Redo\tCtrl+Y", "  -", "  Cu&t\tCtrl+X", "  &Copy\tCtrl+C", "  Copy A&s",
+        "    &Markdown Code Block", "    Comment Block (&//)", "    Comment Block (&#)", "    Comment Block ( &* )",
+        "    Plain &Text (LF)", "  &Paste\tCtrl+V",
         "&Insert", "  &Library", "  &Text",
         "&Tools", "  &Star (*)", "  &Plus (+)", "  &Vertical (|)", "  &Horizontal (-)", "  &Blank", "  &Custom",
         "  &Auto Mode", "  B&ox", "  &Line", "  -", "  P&rotect +", "  Auto &Join",

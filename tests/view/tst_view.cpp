@@ -449,9 +449,10 @@ void tst_View::printingDrawsTheRowsOnly()
     QCOMPARE(page.copy(cellsArea), screenPlain.copy(cellsArea));
     QCOMPARE(page.pixel(0, 0), kWhite);
 
+    // Paper takes the rows up to the last one holding a character.
     const CPrintCells cells = f.view->GetPrintCells(page);
     QCOMPARE(cells.columns, 8);
-    QCOMPARE(cells.rows, 3);
+    QCOMPARE(cells.rows, 2);
     QCOMPARE(cells.cell, QSize(f.view->m_charWidth, f.view->m_lineHeight));
 }
 

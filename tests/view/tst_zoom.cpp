@@ -479,8 +479,9 @@ void tst_Zoom::printingUnaffected()
     QCOMPARE(print(), normal);
     const CPrintCells zoomed = f.view->GetPrintCells(page);
     QCOMPARE(zoomed.cell, normalCells.cell);
+    // Up to the last non-blank row, at any zoom.
     QCOMPARE(zoomed.columns, 10);
-    QCOMPARE(zoomed.rows, 3);
+    QCOMPARE(zoomed.rows, 2);
 }
 
 QTEST_MAIN(tst_Zoom)

@@ -96,8 +96,20 @@ QString CPrintJob::CouldNotStartText() { return QStringLiteral("Could not start 
 
 QList<CPrintPage> CPrintJob::Pages(CScrollView &view, QPrinter &printer)
 {
-    const QSize page = printer.pageRect(QPrinter::DevicePixel).size().toSize();
-    return LayoutPrintPages(view.GetPrintCells(printer), page);
+    return PagesOf(view, view.GetPrintCells(printer), printer);
+}
+
+QList<CPrintPage> CPrintJob::PagesOf(const CScrollView &view, const CPrintCells &cells, QPrinter &printer)
+{
+    const QList<CPrintPage> all = LayoutPrintPages(cells, printer.pageRect(QPrinter::DevicePixel).size().toSize());
+    QList<CPrintPage> pages;
+    for (const CPrintPage &page : all)
+        if (!view.IsPrintPageBlank(page))
+            pages.append(page);
+    // A blank drawing still prints its one page.
+    if (pages.isEmpty() && !all.isEmpty())
+        pages.append(all.first());
+    return pages;
 }
 
 void CPrintJob::PaintPage(QPainter &painter, CScrollView &view, const CPrintCells &cells,
@@ -120,8 +132,7 @@ bool CPrintJob::PaintPages(QPainter &painter, QPrinter &printer, CScrollView &vi
                            int last)
 {
     const CPrintCells cells = view.GetPrintCells(printer);
-    const QList<CPrintPage> pages =
-        LayoutPrintPages(cells, printer.pageRect(QPrinter::DevicePixel).size().toSize());
+    const QList<CPrintPage> pages = PagesOf(view, cells, printer);
     const int from = std::max(1, first);
     const int to = last < 1 ? int(pages.size()) : std::min(last, int(pages.size()));
     for (int i = from; i <= to; ++i) {

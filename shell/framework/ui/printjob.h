@@ -52,8 +52,9 @@ public:
     // drawn. Returns whether the job was handed to the spooler whole.
     static bool Print(CScrollView &view, PrintStart start, QWidget *parent = nullptr);
 
-    // The pages the view makes on `printer`.
+    // The pages the view makes on `printer`, blank ones left out.
     static QList<CPrintPage> Pages(CScrollView &view, QPrinter &printer);
+    static QList<CPrintPage> PagesOf(const CScrollView &view, const CPrintCells &cells, QPrinter &printer);
     // Paints pages `first` to `last` (counted from 1, clamped to the pages
     // there are) on a painter already begun on `printer`, one sheet each.
     // False when the printer refused a new sheet.

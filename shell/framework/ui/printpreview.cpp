@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrintPreviewWidget>
@@ -79,6 +80,14 @@ CPrintPreview::CPrintPreview(CFrameWnd &frame, CScrollView &view, QStackedWidget
     AddButton(tr("Zoom &Out"), tr("Reduce the preview"), [this] { m_preview->zoomOut(); });
     AddButton(tr("&Close"), tr("Close print preview mode"), [this] { ClosePreview(); },
               QKeySequence(Qt::Key_Escape));
+    m_bar->addSeparator();
+    m_pageLabel = new QLabel(m_bar);
+    m_pageLabel->setObjectName(QStringLiteral("printPreviewPage"));
+    m_pageLabel->setContentsMargins(6, 0, 6, 0);
+    m_bar->addWidget(m_pageLabel);
+    // The widget reports a new layout and every change of its current page,
+    // scrolling included.
+    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &CPrintPreview::ShowPageText);
 
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) {
         if (!m_view)
@@ -115,18 +124,40 @@ bool CPrintPreview::eventFilter(QObject *watched, QEvent *event)
 }
 
 int CPrintPreview::CurrentPage() const { return m_preview->currentPage(); }
+
+QString CPrintPreview::PageText() const
+{
+    const int count = m_preview->pageCount();
+    const int page = std::max(1, m_preview->currentPage());
+    if (m_pagesShown == 2 && page > 1) {
+        // Facing pages open as a book does: page 1 alone, then 2 with 3,
+        // 4 with 5, and so on.
+        const int first = page % 2 ? page - 1 : page;
+        if (first + 1 <= count)
+            return tr("Pages %1-%2 of %3").arg(first).arg(first + 1).arg(count);
+        return tr("Page %1 of %2").arg(first).arg(count);
+    }
+    return tr("Page %1 of %2").arg(page).arg(count);
+}
+
+void CPrintPreview::ShowPageText()
+{
+    m_pageLabel->setText(PageText());
+}
 int CPrintPreview::PageCount() const { return m_preview->pageCount(); }
 
 void CPrintPreview::NextPage()
 {
     const int step = m_pagesShown == 2 ? 2 : 1;
     m_preview->setCurrentPage(std::min(m_preview->pageCount(), m_preview->currentPage() + step));
+    ShowPageText();
 }
 
 void CPrintPreview::PrevPage()
 {
     const int step = m_pagesShown == 2 ? 2 : 1;
     m_preview->setCurrentPage(std::max(1, m_preview->currentPage() - step));
+    ShowPageText();
 }
 
 void CPrintPreview::TogglePages()
@@ -146,6 +177,7 @@ void CPrintPreview::ApplyPages()
     if (page > 0)
         m_preview->setCurrentPage(page);
     m_pagesAction->setText(m_pagesShown == 2 ? tr("&One Page") : tr("&Two Page"));
+    ShowPageText();
 }
 
 void CPrintPreview::EnterFrame()

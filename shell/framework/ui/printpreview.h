@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAction;
+class QLabel;
 class QPrintPreviewWidget;
 class QStackedWidget;
 class QToolBar;
@@ -35,6 +36,8 @@ public:
     int PagesShown() const { return m_pagesShown; }
     QPrintPreviewWidget *PreviewWidget() const { return m_preview; }
     QToolBar *Bar() const { return m_bar; }
+    // "Page 2 of 5", or "Pages 1-2 of 5" with two pages side by side.
+    QString PageText() const;
 
     void NextPage();
     void PrevPage();
@@ -51,6 +54,7 @@ private:
     QAction *AddButton(const QString &text, const QString &prompt, const std::function<void()> &run,
                        QKeySequence key = {});
     void ApplyPages();
+    void ShowPageText();
     void EnterFrame();
     void LeaveFrame();
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -61,6 +65,7 @@ private:
     QToolBar *m_bar = nullptr;
     QPrintPreviewWidget *m_preview = nullptr;
     QAction *m_pagesAction = nullptr;
+    QLabel *m_pageLabel = nullptr;
     QList<QPointer<QWidget>> m_hiddenBars;
     int m_pagesShown = 1;
     bool m_closing = false;

@@ -44,6 +44,14 @@ public:
         return CPrintCells{m_total.width(), m_total.height(), QSize(1, 1)};
     }
 
+    // Whether a printed page would show nothing; the print job leaves such
+    // pages out, unless every page is blank. The default prints them all.
+    virtual bool IsPrintPageBlank(const CPrintPage &page) const
+    {
+        (void)page;
+        return false;
+    }
+
     void OnUpdate(CView *sender) override;
 
 protected:
