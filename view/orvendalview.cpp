@@ -6,12 +6,14 @@
 #include "shell/framework/ui/printjob.h"
 #include "shell/framework/ui/printpreview.h"
 #include "view/cells/cellgeometry.h"
+#include "view/keys/typingkeys.h"
 #include "view/selection/selectionblock.h"
 #include "view/tools/newtooldlg.h"
 #include "view/tools/toolpane.h"
 #include "view/tools/toolsettings.h"
 
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
@@ -62,7 +64,7 @@ const CToolCommand kToolCommands[] = {
 
 } // namespace
 
-COrvendalView::COrvendalView(QWidget *parent) : CScrollView(parent)
+COrvendalView::COrvendalView(QWidget *parent) : CScrollView(parent), m_keys(std::make_unique<CTypingKeys>(*this))
 {
     toolsettings::Load(*this);
     // Measured now as well, so that nothing meets a cell of no size before the
@@ -236,6 +238,9 @@ void COrvendalView::OnDraw(QPainter &painter, const QRegion &region, bool printi
     picture.gridDots = m_grid != 0;
     picture.font = m_font;
     picture.cell = CellSize();
+    // A block being dragged shows at its new place before it is written.
+    if (!printing)
+        m_blockDrag.Show(picture);
     if (printing)
         CGridPainter::PaintPrinter(painter, region, picture);
     else
@@ -315,6 +320,52 @@ void COrvendalView::ExtendSelection(int column, int row)
         viewport()->repaint(changed);
 }
 
+// ---- Block drag ----------------------------------------------------------------
+
+bool COrvendalView::BeginBlockDrag(int column, int row)
+{
+    COrvendalDoc *doc = GetDocument();
+    return doc && InGrid(column, row) && m_blockDrag.Press(*doc, column, row);
+}
+
+void COrvendalView::FollowBlockDrag(int column, int row, Blanks blanks)
+{
+    // Off the grid the block stays where the last grid cell put it.
+    if (InGrid(column, row) && m_blockDrag.Follow(column, row, blanks))
+        InvalidateCells(m_blockDrag.Changed());
+}
+
+void COrvendalView::EndBlockDrag(Blanks blanks)
+{
+    COrvendalDoc *doc = GetDocument();
+    if (!doc || !m_blockDrag.Active())
+        return;
+    if (m_blockDrag.Release(*doc, blanks))
+        doc->UpdateAllViews(nullptr);
+    else
+        InvalidateCells(m_blockDrag.Changed());
+}
+
+void COrvendalView::InvalidateCells(const QRect &cells)
+{
+    if (cells.isEmpty())
+        return;
+    const QSize cell = CellSize();
+    const QRect pixels = cells::CellRect(cells.left(), cells.top(), cell)
+                             .united(cells::CellRect(cells.right(), cells.bottom(), cell));
+    m_pendingCell = QRect();
+    viewport()->update(pixels.translated(-GetScrollPosition()));
+}
+
+// ---- Keys ------------------------------------------------------------------------
+
+void COrvendalView::keyPressEvent(QKeyEvent *event)
+{
+    if (m_keys->KeyPress(event))
+        return;
+    CScrollView::keyPressEvent(event);
+}
+
 // ---- Pointer -----------------------------------------------------------------
 
 // A modal window opened during a drag (a message box or a file dialog called
@@ -323,6 +374,10 @@ void COrvendalView::ExtendSelection(int column, int row)
 // one can inherit its state.
 void COrvendalView::EndLostGesture()
 {
+    if (m_blockDrag.Active()) {
+        m_blockDrag.Cancel();
+        InvalidateCells(m_blockDrag.Changed());
+    }
     if (m_drawing || m_selecting)
         LeftRelease();
 }
@@ -336,6 +391,8 @@ void COrvendalView::mousePressEvent(QMouseEvent *event)
         EndLostGesture();
         // The capture: while the button is down the viewport keeps receiving
         // the moves and the release, also from outside the window.
+        if ((event->modifiers() & Qt::ControlModifier) && BeginBlockDrag(column, row))
+            return;
         if (event->modifiers() & Qt::ShiftModifier)
             BeginSelection(column, row);
         else
@@ -347,7 +404,14 @@ void COrvendalView::mousePressEvent(QMouseEvent *event)
 
 void COrvendalView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_selecting && !m_drawing)
+    if (m_blockDrag.Active() && (event->buttons() & Qt::LeftButton)) {
+        int column = 0;
+        int row = 0;
+        CellFromPoint(PixelOf(event), column, row);
+        FollowBlockDrag(column, row, event->modifiers() & Qt::ShiftModifier ? Blanks::Keep : Blanks::Cover);
+        return;
+    }
+    if (!m_selecting && !m_drawing && !m_blockDrag.Active())
         return;
     // A move without the left button comes after a release the view never
     // saw; it must not draw (a drag with the right button, say).
@@ -366,6 +430,8 @@ void COrvendalView::mouseMoveEvent(QMouseEvent *event)
 
 void COrvendalView::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton && m_blockDrag.Active())
+        EndBlockDrag(event->modifiers() & Qt::ShiftModifier ? Blanks::Keep : Blanks::Cover);
     if (event->button() == Qt::LeftButton)
         LeftRelease();
 }

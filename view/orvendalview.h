@@ -2,12 +2,16 @@
 
 #include "shell/framework/ui/scrollview.h"
 #include "view/paint/gridpainter.h"
+#include "view/selection/blockmove.h"
 #include "view/strokes/strokerules.h"
 
 #include <QFont>
 #include <QRect>
+#include <memory>
 
 class COrvendalDoc;
+class CTypingKeys;
+class QKeyEvent;
 class QMouseEvent;
 
 // The drawing view: shows the document's grid in a scrolling window, holds the
@@ -45,6 +49,11 @@ public:
     // The Shift press and the rubber band that follows it.
     void BeginSelection(int column, int row);
     void ExtendSelection(int column, int row);
+    // Ctrl+drag of the selected block: the press inside it, the pointer over
+    // a cell, the release.
+    bool BeginBlockDrag(int column, int row);
+    void FollowBlockDrag(int column, int row, Blanks blanks);
+    void EndBlockDrag(Blanks blanks);
 
     // Writes the tool to the settings store.
     void SaveTool();
@@ -63,6 +72,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -75,10 +85,13 @@ private:
     bool InGrid(int column, int row) const;
     void EndLostGesture();
     QSize CellSize() const { return QSize(m_charWidth, m_lineHeight); }
+    void InvalidateCells(const QRect &cells);
 
     QFont m_font;
     // The cell last handed to update() and not painted since: a stroke that
     // stays in one cell asks for its repaint once, not at every move.
     QRect m_pendingCell;
     CGridPainter m_painter;
+    CBlockDrag m_blockDrag;
+    std::unique_ptr<CTypingKeys> m_keys;
 };

@@ -30,6 +30,8 @@ const std::vector<CommandEntry> &CommandTable()
         {CMD(ID_EDIT_CUT), "Cut the selection and put it on the Clipboard\nCut", Check::No},
         {CMD(ID_EDIT_COPY), "Copy the selection and put it on the Clipboard\nCopy", Check::No},
         {CMD(ID_EDIT_PASTE), "Insert Clipboard contents\nPaste", Check::No},
+        {CMD(ID_EDIT_PASTE_TRANSPARENT), "Insert Clipboard contents, leaving the cells under its blanks", Check::No},
+        {CMD(ID_EDIT_DELETE), "Blank the selection", Check::No},
         {CMD(ID_INSERT_LIBRARY), "Insert a part from a library file", Check::No},
         {CMD(ID_INSERT_TEXT), "Insert a Text String", Check::No},
         {CMD(ID_TOOL_STAR), "Select Star Tool", Check::Yes},
@@ -82,6 +84,8 @@ const std::vector<MenuEntry> &MenuTable()
             {ID_EDIT_CUT, "Cu&t"},
             {ID_EDIT_COPY, "&Copy"},
             {ID_EDIT_PASTE, "&Paste"},
+            {ID_EDIT_PASTE_TRANSPARENT, "Paste Tra&nsparent"},
+            {ID_EDIT_DELETE, "&Delete"},
         }},
         {"&Insert", {
             {ID_INSERT_LIBRARY, "&Library"},
@@ -129,6 +133,8 @@ const std::vector<AcceleratorEntry> &AcceleratorTable()
         {Qt::SHIFT | Qt::Key_Delete, ID_EDIT_CUT, KeyShown::InMenu},
         {Qt::CTRL | Qt::Key_Insert, ID_EDIT_COPY, KeyShown::InMenu},
         {Qt::SHIFT | Qt::Key_Insert, ID_EDIT_PASTE, KeyShown::InMenu},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_V, ID_EDIT_PASTE_TRANSPARENT, KeyShown::InMenu},
+        {QKeyCombination(Qt::Key_Delete), ID_EDIT_DELETE, KeyShown::InMenu},
         {QKeyCombination(Qt::Key_F6), ID_NEXT_PANE, KeyShown::InMenu},
         {Qt::SHIFT | Qt::Key_F6, ID_PREV_PANE, KeyShown::InMenu},
         // F1 is the help key, not an accelerator: the Quick Help item names no key.

@@ -172,6 +172,7 @@ void tst_Shell::menuTree()
         "&File", "  &New\tCtrl+N", "  &Open...\tCtrl+O", "  &Save\tCtrl+S", "  Save &As...", "  -",
         "  &Print...\tCtrl+P", "  Print Pre&view", "  P&rint Setup...", "  -", "  Recent File", "  -", "  E&xit",
         "&Edit", "  &Undo\tCtrl+Z", "  -", "  Cu&t\tCtrl+X", "  &Copy\tCtrl+C", "  &Paste\tCtrl+V",
+        "  Paste Tra&nsparent\tCtrl+Shift+V", "  &Delete\tDel",
         "&Insert", "  &Library", "  &Text",
         "&Tools", "  &Star (*)", "  &Plus (+)", "  &Vertical (|)", "  &Horizontal (-)", "  &Blank", "  &Custom",
         "  &Auto Mode", "  -", "  P&rotect +", "  Auto &Join",
@@ -248,6 +249,8 @@ void tst_Shell::keysIssueTheirCommand_data()
     QTest::newRow("Ctrl+Insert") << (Qt::CTRL | Qt::Key_Insert) << ID_EDIT_COPY;
     QTest::newRow("Ctrl+V") << (Qt::CTRL | Qt::Key_V) << ID_EDIT_PASTE;
     QTest::newRow("Shift+Insert") << (Qt::SHIFT | Qt::Key_Insert) << ID_EDIT_PASTE;
+    QTest::newRow("Ctrl+Shift+V") << (Qt::CTRL | Qt::SHIFT | Qt::Key_V) << ID_EDIT_PASTE_TRANSPARENT;
+    QTest::newRow("Delete") << QKeyCombination(Qt::Key_Delete) << ID_EDIT_DELETE;
     QTest::newRow("F1") << QKeyCombination(Qt::Key_F1) << ID_HELP;
 }
 
