@@ -15,13 +15,16 @@ bool CTypingRun::Sync()
         || m_doc.m_selY1 >= m_doc.m_height)
         return false;
     // A point set or moved by anything else begins a new run there.
-    if (!m_open || m_doc.m_selX1 != m_column || m_doc.m_selY1 != m_row) {
+    const bool written = m_writtenColumn >= 0 && m_writtenColumn < m_doc.m_width && m_writtenRow < m_doc.m_height;
+    if (!m_open || m_doc.m_selX1 != m_column || m_doc.m_selY1 != m_row
+        || (written && m_doc.m_rows[m_writtenRow][m_writtenColumn] != m_written)) {
         m_open = true;
         m_stepTaken = false;
         m_column = m_doc.m_selX1;
         m_row = m_doc.m_selY1;
         m_margin = m_column;
         m_marginFromNext = false;
+        m_writtenColumn = m_writtenRow = -1;
     }
     return true;
 }
@@ -33,6 +36,14 @@ void CTypingRun::TakeStep()
         m_stepTaken = true;
     }
     m_doc.SetModifiedFlag(true);
+}
+
+void CTypingRun::Write(int column, int row, char byte)
+{
+    m_doc.m_rows[row][column] = byte;
+    m_writtenColumn = column;
+    m_writtenRow = row;
+    m_written = byte;
 }
 
 void CTypingRun::SetPoint(int column, int row)
@@ -52,7 +63,7 @@ bool CTypingRun::Type(unsigned char byte)
         m_marginFromNext = false;
     }
     TakeStep();
-    m_doc.m_rows[m_row][m_column] = static_cast<char>(byte);
+    Write(m_column, m_row, static_cast<char>(byte));
     // In the last column the point stays, and the next character replaces this one.
     SetPoint(std::min(m_column + 1, m_doc.m_width - 1), m_row);
     return true;
@@ -64,7 +75,7 @@ bool CTypingRun::Backspace()
         return false;
     TakeStep();
     SetPoint(m_column - 1, m_row);
-    m_doc.m_rows[m_row][m_column] = ' ';
+    Write(m_column, m_row, ' ');
     return true;
 }
 

@@ -35,6 +35,7 @@ private:
     bool Sync();
     bool MoveTo(int column, int row);
     void TakeStep();
+    void Write(int column, int row, char byte);
     void SetPoint(int column, int row);
 
     COrvendalDoc &m_doc;
@@ -47,4 +48,9 @@ private:
     // sets it anew (after a move with the arrows, Home or End).
     int m_margin = 0;
     bool m_marginFromNext = false;
+    // The cell the run wrote last and what it wrote there: a grid changed
+    // under the run (an Undo) no longer holds it.
+    int m_writtenColumn = -1;
+    int m_writtenRow = -1;
+    char m_written = 0;
 };
