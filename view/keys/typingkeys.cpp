@@ -186,8 +186,10 @@ bool CTypingKeys::MoveBlock(COrvendalDoc &doc, QPoint step, Blanks blanks)
 void CTypingKeys::ScrollToShow(const QRect &cells)
 {
     const QSize cell(m_view.m_charWidth, m_view.m_lineHeight);
+    // With the frame lines beside them, so the grid's edge shows at its edge.
     const QRect pixels = cells::CellRect(cells.left(), cells.top(), cell)
-                             .united(cells::CellRect(cells.right(), cells.bottom(), cell));
+                             .united(cells::CellRect(cells.right(), cells.bottom(), cell))
+                             .adjusted(-1, -1, 1, 1);
     const QSize area = m_view.viewport()->size();
     QPoint pos = m_view.GetScrollPosition();
     // The nearest scroll position that shows the cells, their top-left corner
