@@ -28,14 +28,21 @@ struct CFixture
         CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("x"), width);
         CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("y"), height);
         doc = std::make_unique<COrvendalDoc>(nullptr);
-        view = std::make_unique<CCellView>();
-        doc->AddView(view.get());
+        // Inside a window and with the focus, as in the program: keys the
+        // view does not take travel on to the window.
+        view = new CCellView;
+        view->setParent(&window);
+        doc->AddView(view);
         view->OnInitialUpdate();
         view->m_tool = '*';
         view->resize(300, 200);
-        view->show();
+        window.resize(300, 200);
+        window.show();
+        window.activateWindow();
+        if (QTest::qWaitForWindowActive(&window))
+            view->setFocus();
     }
-    ~CFixture() { doc->RemoveView(view.get()); }
+    ~CFixture() { doc->RemoveView(view); }
 
     void Draw(const QString &picture)
     {
@@ -75,12 +82,12 @@ struct CFixture
                 const QString text = m.captured(2);
                 const QChar c = text.at(0);
                 const Qt::Key key = c.unicode() < 0x80 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
-                QTest::sendKeyEvent(QTest::Click, view.get(), key, text, Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Click, view, key, text, Qt::NoModifier);
                 continue;
             }
             const QKeySequence sequence = QKeySequence::fromString(m.captured(1), QKeySequence::PortableText);
             QVERIFY2(sequence.count() == 1, qPrintable(m.captured(1)));
-            QTest::keyClick(view.get(), sequence[0].key(), sequence[0].keyboardModifiers());
+            QTest::keyClick(view, sequence[0].key(), sequence[0].keyboardModifiers());
         }
     }
 
@@ -106,8 +113,9 @@ struct CFixture
         return image;
     }
 
+    QWidget window;
     std::unique_ptr<COrvendalDoc> doc;
-    std::unique_ptr<CCellView> view;
+    CCellView *view;
 };
 
 } // namespace

@@ -214,6 +214,12 @@ bool CTypingKeys::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
+        // A key reaches the window first, then the focus widget, then travels
+        // up its parents while nobody takes it; the focus widget alone says
+        // whom it was for.
+        const QObject *focus = QGuiApplication::focusObject();
+        if (!watched->isWidgetType() || (focus && watched != focus))
+            break;
         const Key key = Classify(static_cast<const QKeyEvent *>(event));
         const bool toView = watched == &m_view || watched == m_view.viewport();
         if (key == Key::Modifier)

@@ -1,0 +1,61 @@
+"""Typing at the insertion point and moving a block with Ctrl+drag, with the
+real keyboard and mouse."""
+
+from scenarios import blank, check_rows, copied, grid_rows, put, scenario
+from harness.checks import check_equal
+
+
+@scenario
+def typing_at_shift_click(ctx):
+    """At a Shift+click the keys type: Backspace takes a character back, Enter
+    goes to the next row at the column where the typing began. Delete drops the
+    insertion point; the typing, all of it, is one Ctrl+Z."""
+    editor = ctx.start()
+    editor.measure(80, 24)
+    editor.click((4, 5), modifier="shift")
+    editor.focus(editor.main_window)
+    editor.type_text("Hellp")
+    editor.key("BackSpace")
+    editor.type_text("o,")
+    editor.key("Return")
+    editor.type_text("grid")
+    editor.key("Delete")
+    expected = blank()
+    put(expected, 4, 5, "Hello,")
+    put(expected, 4, 6, "grid")
+    check_rows(grid_rows(ctx, editor), expected, "the typed words")
+    # The first Ctrl+Z takes back the Delete, which changed no cell; the
+    # second the whole run of typing.
+    editor.key("ctrl+z", "ctrl+z")
+    check_rows(grid_rows(ctx, editor), blank(), "the drawing after two Ctrl+Z")
+
+
+@scenario
+def ctrl_drag_moves_block(ctx):
+    """Ctrl+drag from inside a selected block moves its cells, covering what
+    lies at the new place; the selection goes with it. Delete blanks it, and
+    Ctrl+Z takes back the Delete, then the move."""
+    path = ctx.path("parts.txt")
+    with open(path, "wb") as f:
+        f.write(b"\r\n  ab  |\r\n  cd  |\r\n")
+    editor = ctx.start(path, title="parts.txt - orvendal")
+    editor.measure(80, 24)
+    editor.drag([(2, 1), (4, 3)], modifier="shift")
+    editor.drag([(2, 1), (6, 2), (5, 2)], modifier="ctrl")
+    check_equal(copied(ctx, editor), b"ab\r\ncd\r\n", "the selection copied after the move")
+
+    moved = blank()
+    put(moved, 6, 1, "|")
+    put(moved, 5, 2, "ab")
+    put(moved, 5, 3, "cd")
+    editor.key("Delete")
+    deleted = blank()
+    put(deleted, 6, 1, "|")
+    check_rows(grid_rows(ctx, editor), deleted, "the drawing after Delete")
+    editor.key("ctrl+z")
+    check_rows(grid_rows(ctx, editor), moved, "the moved block, after Ctrl+Z")
+    editor.key("ctrl+z")
+    original = blank()
+    put(original, 2, 1, "ab  |")
+    put(original, 2, 2, "cd  |")
+    check_rows(grid_rows(ctx, editor), original, "the drawing after a second Ctrl+Z")
