@@ -2,7 +2,7 @@
 
 #include "shell/framework/ui/scrollview.h"
 #include "view/paint/gridpainter.h"
-#include "view/selection/blockmove.h"
+#include "view/selection/blockdrag.h"
 #include "view/strokes/strokerules.h"
 
 #include <QFont>

@@ -1,6 +1,7 @@
 #include "docfixture.h"
 
 #include "document/blockedit.h"
+#include "document/blockmove.h"
 #include "document/typingrun.h"
 #include "shell/commands/commandids.h"
 #include "shell/framework/cmdui.h"
@@ -8,7 +9,6 @@
 #include <QtTest>
 
 using namespace ids;
-using blockedit::CBlockMove;
 using blockedit::CCorners;
 
 Q_DECLARE_METATYPE(Blanks)

@@ -148,7 +148,7 @@ void tst_Typing::typing_data()
 
     QTest::newRow("a word") << QPoint(1, 1) << "abc" << "......\n.abc..\n......" << QPoint(4, 1);
     QTest::newRow("Latin-1 as it is, beyond it ?")
-        << QPoint(0, 0) << QString::fromUtf8("A\u00e9\u20ac\U0001F600!") << QString::fromLatin1("A\xe9??!.\n......\n......")
+        << QPoint(0, 0) << QString::fromUtf8("A\u00e9\u20ac\U0001F600!") << QString::fromLatin1("A\xe9?" "?!.\n......\n......")
         << QPoint(5, 0);
     QTest::newRow("Enter goes back to where the typing began")
         << QPoint(1, 0) << "ab{Return}c{Enter}d" << ".ab...\n.c....\n.d...." << QPoint(2, 2);

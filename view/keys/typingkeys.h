@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/blockedit.h"
+#include "document/blockmove.h"
 #include "document/typingrun.h"
 
 #include <QObject>
@@ -46,5 +46,5 @@ private:
     COrvendalView &m_view;
     COrvendalDoc *m_runDoc = nullptr;
     std::optional<CTypingRun> m_typing;
-    blockedit::CBlockMove m_blockMove;
+    CBlockMove m_blockMove;
 };

@@ -1,4 +1,4 @@
-#include "view/selection/blockmove.h"
+#include "view/selection/blockdrag.h"
 
 #include "view/paint/gridpainter.h"
 

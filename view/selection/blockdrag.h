@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/blockedit.h"
+#include "document/blockmove.h"
 
 #include <QPoint>
 #include <QRect>
@@ -42,7 +42,7 @@ private:
     void Compose();
     QRect PlaceAt(QPoint offset) const;
 
-    blockedit::CBlockMove m_move;
+    CBlockMove m_move;
     QPoint m_pressCell;
     QPoint m_offset;
     Blanks m_blanks = Blanks::Cover;
