@@ -361,9 +361,19 @@ void COrvendalView::InvalidateCells(const QRect &cells)
 
 void COrvendalView::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Shift && m_blockDrag.SetBlanks(Blanks::Keep))
+        InvalidateCells(m_blockDrag.Changed());
     if (m_keys->KeyPress(event))
         return;
     CScrollView::keyPressEvent(event);
+}
+
+void COrvendalView::keyReleaseEvent(QKeyEvent *event)
+{
+    // The preview of a dragged block shows at once what the release would write.
+    if (event->key() == Qt::Key_Shift && m_blockDrag.SetBlanks(Blanks::Cover))
+        InvalidateCells(m_blockDrag.Changed());
+    CScrollView::keyReleaseEvent(event);
 }
 
 // ---- Pointer -----------------------------------------------------------------

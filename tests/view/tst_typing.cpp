@@ -354,30 +354,31 @@ void tst_Typing::dragPreviewIsDrawnNotWritten()
 
     f.Mouse(QEvent::MouseButtonPress, QPoint(1, 1), Qt::ControlModifier);
     f.Mouse(QEvent::MouseMove, QPoint(3, 2), Qt::ControlModifier);
-    f.Mouse(QEvent::MouseMove, QPoint(4, 2), Qt::ControlModifier | Qt::ShiftModifier);
+    f.Mouse(QEvent::MouseMove, QPoint(4, 1), Qt::ControlModifier);
+    const QImage opaque = f.Render();
+    // Shift while the pointer rests shows the transparent move at once.
+    QTest::keyPress(f.view, Qt::Key_Shift, Qt::ShiftModifier | Qt::ControlModifier);
+    QVERIFY(f.Render() != opaque);
     QCOMPARE(f.Picture(), before);
     QCOMPARE(f.UndoSteps(), 0);
     const QImage preview = f.Render();
     QVERIFY(preview != still);
-    f.Mouse(QEvent::MouseButtonRelease, QPoint(4, 2), Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(f.Picture(), QString(".......\n.....|.\n....ab.\n....c..\n......."));
+    f.Mouse(QEvent::MouseButtonRelease, QPoint(4, 1), Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(f.Picture(), QString(".......\n....ab.\n....c|.\n.......\n......."));
     QCOMPARE(f.Render(), preview);
 
-    // A release lost to a modal window: the next press ends the preview and writes nothing.
-    f.Select(4, 2, 6, 4);
-    f.Mouse(QEvent::MouseButtonPress, QPoint(4, 2), Qt::ControlModifier);
+    // A release lost to a modal window: a move with only the right button
+    // down ends the preview and writes nothing.
+    const QImage settled = f.Render();
+    f.Mouse(QEvent::MouseButtonPress, QPoint(4, 1), Qt::ControlModifier);
     f.Mouse(QEvent::MouseMove, QPoint(1, 1), Qt::ControlModifier);
-    const QString moved = f.Picture();
-    QMouseEvent lost(QEvent::MouseMove, QPointF(f.CellCentre(2, 2)), f.view->viewport()->mapToGlobal(QPointF(f.CellCentre(2, 2))),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QVERIFY(f.Render() != settled);
+    const QPoint at = f.CellCentre(2, 2);
+    QMouseEvent lost(QEvent::MouseMove, QPointF(at), f.view->viewport()->mapToGlobal(QPointF(at)), Qt::NoButton,
+                     Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(f.view->viewport(), &lost);
-    QCOMPARE(f.Picture(), moved);
+    QCOMPARE(f.Render(), settled);
     QCOMPARE(f.UndoSteps(), 1);
-    f.Select(-1, -1, -1, -1);
-    QCOMPARE(f.Render(), [&] {
-        f.Select(4, 2, 6, 4);
-        return f.Render();
-    }());
 }
 
 QTEST_MAIN(tst_Typing)

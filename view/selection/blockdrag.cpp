@@ -49,6 +49,16 @@ bool CBlockDrag::Follow(int column, int row, Blanks blanks)
     return true;
 }
 
+bool CBlockDrag::SetBlanks(Blanks blanks)
+{
+    if (!Active() || blanks == m_blanks)
+        return false;
+    m_blanks = blanks;
+    m_changed = PlaceAt(m_offset);
+    Compose();
+    return true;
+}
+
 bool CBlockDrag::Release(COrvendalDoc &doc, Blanks blanks)
 {
     if (!Active())

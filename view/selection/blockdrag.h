@@ -24,6 +24,8 @@ public:
     // The pointer over a grid cell, with Shift held or not. True when the
     // preview changed; Changed() then names its cells.
     bool Follow(int column, int row, Blanks blanks);
+    // Shift pressed or let go while the pointer rests.
+    bool SetBlanks(Blanks blanks);
     // The cells that differ between the last two previews, or between the
     // last preview and the grid once the drag has ended.
     QRect Changed() const { return m_changed; }
