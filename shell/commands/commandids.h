@@ -26,8 +26,8 @@ constexpr int ID_HELP_ONLINE = 32789;
 constexpr int ID_INSERT_TEXT = 32790;
 constexpr int ID_TOOL_PROTECT = 32793;
 constexpr int ID_TOOL_AUTOJOIN = 32794;
-constexpr int ID_EDIT_DELETE = 32830;
-constexpr int ID_EDIT_PASTE_TRANSPARENT = 32831;
+constexpr int ID_EDIT_DELETE = 32860;
+constexpr int ID_EDIT_PASTE_TRANSPARENT = 32861;
 
 // Dialogs and their controls.
 constexpr int IDD_ABOUTBOX = 100;
