@@ -13,6 +13,7 @@
 #include "view/tools/toolsettings.h"
 
 #include <QFontDatabase>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
@@ -66,6 +67,8 @@ const CToolCommand kToolCommands[] = {
 
 COrvendalView::COrvendalView(QWidget *parent) : CScrollView(parent), m_keys(std::make_unique<CTypingKeys>(*this))
 {
+    // Compose sequences and input methods type at the insertion point too.
+    setAttribute(Qt::WA_InputMethodEnabled);
     toolsettings::Load(*this);
     // Measured now as well, so that nothing meets a cell of no size before the
     // first initial update.
@@ -366,6 +369,31 @@ void COrvendalView::keyPressEvent(QKeyEvent *event)
     if (m_keys->KeyPress(event))
         return;
     CScrollView::keyPressEvent(event);
+}
+
+void COrvendalView::inputMethodEvent(QInputMethodEvent *event)
+{
+    // What is still being composed is not shown; what is finished is typed.
+    m_keys->Commit(event->commitString());
+    event->accept();
+}
+
+QVariant COrvendalView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    const COrvendalDoc *doc = GetDocument();
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImCursorRectangle: {
+        // Where the input method puts its window: at the insertion point.
+        if (!doc || !doc->HasInsertionPoint())
+            return QRect();
+        const QRect cell = cells::CellRect(doc->m_selX1, doc->m_selY1, CellSize());
+        return cell.translated(viewport()->pos() - GetScrollPosition());
+    }
+    default:
+        return CScrollView::inputMethodQuery(query);
+    }
 }
 
 void COrvendalView::keyReleaseEvent(QKeyEvent *event)

@@ -11,6 +11,7 @@
 
 class COrvendalDoc;
 class CTypingKeys;
+class QInputMethodEvent;
 class QKeyEvent;
 class QMouseEvent;
 
@@ -74,6 +75,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:

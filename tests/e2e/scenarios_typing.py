@@ -1,15 +1,16 @@
 """Typing at the insertion point and moving a block with Ctrl+drag, with the
 real keyboard and mouse."""
 
-from scenarios import blank, check_rows, copied, grid_rows, put, scenario
+from scenarios import as_file, blank, check_rows, copied, grid_rows, put, read_file, save_as, scenario
 from harness.checks import check_equal
 
 
 @scenario
 def typing_at_shift_click(ctx):
     """At a Shift+click the keys type: Backspace takes a character back, Enter
-    goes to the next row at the column where the typing began. Delete drops the
-    insertion point; the typing, all of it, is one Ctrl+Z."""
+    goes to the next row at the column where the typing began, a dead key
+    composes with the next letter. Delete drops the insertion point; the
+    typing, all of it, is one Ctrl+Z."""
     editor = ctx.start()
     editor.measure(80, 24)
     editor.click((4, 5), modifier="shift")
@@ -19,11 +20,14 @@ def typing_at_shift_click(ctx):
     editor.type_text("o,")
     editor.key("Return")
     editor.type_text("grid")
+    # A compose sequence: a dead key, then the letter it goes on.
+    editor.key("dead_acute", "e")
     editor.key("Delete")
     expected = blank()
     put(expected, 4, 5, "Hello,")
-    put(expected, 4, 6, "grid")
-    check_rows(grid_rows(ctx, editor), expected, "the typed words")
+    put(expected, 4, 6, "grid\u00e9")
+    # Saved, since the clipboard would carry the accent as two bytes.
+    check_equal(read_file(save_as(ctx, editor, "typed.txt")), as_file(expected), "the typed words as saved")
     # The first Ctrl+Z takes back the Delete, which changed no cell; the
     # second the whole run of typing.
     editor.key("ctrl+z", "ctrl+z")

@@ -3,6 +3,7 @@
 #include "view/orvendalview.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
@@ -131,6 +132,7 @@ private slots:
     void typing();
     void aRunIsOneUndoStep_data();
     void aRunIsOneUndoStep();
+    void composedTextIsTyped();
     void keysWithoutInsertionPoint();
     void thePointStaysInSight();
     void ctrlArrowsMoveTheBlock();
@@ -224,6 +226,24 @@ void tst_Typing::aRunIsOneUndoStep()
     f.Keys("cd");
     f.doc->OnEditUndo();
     QCOMPARE(f.Picture(), afterUndo);
+}
+
+// A compose sequence or an input method hands over finished text, not keys.
+void tst_Typing::composedTextIsTyped()
+{
+    CFixture f(6, 2);
+    f.Select(1, 0, 1, 0);
+    QVERIFY(static_cast<QWidget *>(f.view)->inputMethodQuery(Qt::ImEnabled).toBool());
+    QCOMPARE(static_cast<QWidget *>(f.view)->inputMethodQuery(Qt::ImCursorRectangle).toRect().size(), QSize(8, 12));
+    QInputMethodEvent composing(QStringLiteral("e"), {});
+    QApplication::sendEvent(f.view, &composing);
+    QCOMPARE(f.Picture(), QString("......\n......"));
+    QInputMethodEvent done;
+    done.setCommitString(QString::fromUtf8("\u00ea\u4e2d"));
+    QApplication::sendEvent(f.view, &done);
+    f.Keys("x");
+    QCOMPARE(f.Picture(), QString::fromLatin1(".\xea?x..\n......"));
+    QCOMPARE(f.UndoSteps(), 1);
 }
 
 void tst_Typing::keysWithoutInsertionPoint()

@@ -118,34 +118,53 @@ bool CTypingKeys::KeyPress(const QKeyEvent *event)
         return false;
     const int column = doc->m_selX1;
     const int row = doc->m_selY1;
-    if (Type(*doc, key, event)) {
-        // The cell the key wrote is the point's old or new one; both show
-        // the mark moving.
-        m_view.InvalidateCell(column, row);
-        m_view.InvalidateCell(doc->m_selX1, doc->m_selY1);
-        doc->UpdateAllViews(&m_view);
-        ScrollToShow(QRect(doc->m_selX1, doc->m_selY1, 1, 1));
-    }
+    if (Type(*doc, key, event))
+        ShowPoint(*doc, column, row);
     // At the grid's edges the point stops, and the key is used up all the same.
     return true;
+}
+
+void CTypingKeys::Commit(const QString &text)
+{
+    COrvendalDoc *doc = m_view.GetDocument();
+    if (!doc || !doc->HasInsertionPoint())
+        return;
+    const int column = doc->m_selX1;
+    const int row = doc->m_selY1;
+    if (TypeText(*Typing(*doc), text))
+        ShowPoint(*doc, column, row);
+}
+
+// The cell a key wrote is the point's old or new one; both show the mark
+// moving.
+void CTypingKeys::ShowPoint(COrvendalDoc &doc, int column, int row)
+{
+    m_view.InvalidateCell(column, row);
+    m_view.InvalidateCell(doc.m_selX1, doc.m_selY1);
+    doc.UpdateAllViews(&m_view);
+    ScrollToShow(QRect(doc.m_selX1, doc.m_selY1, 1, 1));
+}
+
+bool CTypingKeys::TypeText(CTypingRun &run, const QString &text)
+{
+    // Characters beyond ISO 8859-1 become "?", as pasted text does.
+    QString printable;
+    for (char32_t u : text.toUcs4()) {
+        if (QChar::isPrint(u))
+            printable += QString::fromUcs4(&u, 1);
+    }
+    bool typed = false;
+    for (char byte : cliptext::ClipboardTextToCells(printable))
+        typed = run.Type(static_cast<unsigned char>(byte)) || typed;
+    return typed;
 }
 
 bool CTypingKeys::Type(COrvendalDoc &doc, Key key, const QKeyEvent *event)
 {
     CTypingRun &run = *Typing(doc);
     switch (key) {
-    case Key::Text: {
-        // Characters beyond ISO 8859-1 become "?", as pasted text does.
-        QString printable;
-        for (char32_t u : event->text().toUcs4()) {
-            if (QChar::isPrint(u))
-                printable += QString::fromUcs4(&u, 1);
-        }
-        bool typed = false;
-        for (char byte : cliptext::ClipboardTextToCells(printable))
-            typed = run.Type(static_cast<unsigned char>(byte)) || typed;
-        return typed;
-    }
+    case Key::Text:
+        return TypeText(run, event->text());
     case Key::Backspace:
         return run.Backspace();
     case Key::Enter:

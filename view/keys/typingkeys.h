@@ -27,6 +27,9 @@ public:
 
     // A key pressed in the view; true when it was one of ours and is used up.
     bool KeyPress(const QKeyEvent *event);
+    // Text an input method or a compose sequence has finished, typed at the
+    // insertion point like the keys' characters.
+    void Commit(const QString &text);
     // The next key starts new runs.
     void Break();
 
@@ -40,6 +43,8 @@ private:
     static QPoint Direction(const QKeyEvent *event);
     CTypingRun *Typing(COrvendalDoc &doc);
     bool Type(COrvendalDoc &doc, Key key, const QKeyEvent *event);
+    static bool TypeText(CTypingRun &run, const QString &text);
+    void ShowPoint(COrvendalDoc &doc, int column, int row);
     bool MoveBlock(COrvendalDoc &doc, QPoint step, Blanks blanks);
     void ScrollToShow(const QRect &cells);
 
