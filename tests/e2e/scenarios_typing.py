@@ -2,7 +2,7 @@
 real keyboard and mouse."""
 
 from scenarios import as_file, blank, check_rows, copied, grid_rows, put, read_file, save_as, scenario
-from harness.checks import check_equal
+from harness.checks import check_equal, wait_until_equal
 
 
 @scenario
@@ -27,11 +27,25 @@ def typing_at_shift_click(ctx):
     put(expected, 4, 5, "Hello,")
     put(expected, 4, 6, "grid\u00e9")
     # Saved, since the clipboard would carry the accent as two bytes.
-    check_equal(read_file(save_as(ctx, editor, "typed.txt")), as_file(expected), "the typed words as saved")
-    # The first Ctrl+Z takes back the Delete, which changed no cell; the
-    # second the whole run of typing.
+    path = save_as(ctx, editor, "typed.txt")
+    check_equal(read_file(path), as_file(expected), "the typed words as saved")
+
+    # Ctrl+Z works while typing, and ends the run: what is typed next is a
+    # step of its own.
+    editor.click((10, 10), modifier="shift")
+    editor.focus(editor.main_window)
+    editor.type_text("xy")
+    editor.key("ctrl+z")
+    editor.type_text("z")
+    editor.key("Delete", "ctrl+s")
+    put(expected, 12, 10, "z")
+    wait_until_equal(lambda: read_file(path), as_file(expected), "the drawing saved with Ctrl+S")
+    # The Delete, the "z", the first Delete, then the whole first run of typing.
+    editor.key("ctrl+z", "ctrl+z", "ctrl+s")
+    put(expected, 12, 10, " ")
+    wait_until_equal(lambda: read_file(path), as_file(expected), "the drawing saved after two Ctrl+Z")
     editor.key("ctrl+z", "ctrl+z")
-    check_rows(grid_rows(ctx, editor), blank(), "the drawing after two Ctrl+Z")
+    check_rows(grid_rows(ctx, editor), blank(), "the drawing after four Ctrl+Z")
 
 
 @scenario
