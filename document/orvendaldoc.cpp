@@ -1,5 +1,6 @@
 #include "document/orvendaldoc.h"
 
+#include "document/blockedit.h"
 #include "document/dochost.h"
 #include "document/textfile.h"
 #include "shell/commands/commandids.h"
@@ -70,6 +71,10 @@ void COrvendalDoc::RegisterCommands()
     HandleUpdate(ID_EDIT_CUT, [this](CCmdUI &ui) { ui.Enable(HasSelection()); });
     HandleCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
     HandleUpdate(ID_EDIT_PASTE, [this](CCmdUI &ui) { ui.Enable(m_host && m_host->ClipboardHasText()); });
+    HandleCommand(ID_EDIT_PASTE_TRANSPARENT, [this] { OnEditPasteTransparent(); });
+    HandleUpdate(ID_EDIT_PASTE_TRANSPARENT, [this](CCmdUI &ui) { ui.Enable(m_host && m_host->ClipboardHasText()); });
+    HandleCommand(ID_EDIT_DELETE, [this] { blockedit::DeleteSelection(*this); });
+    HandleUpdate(ID_EDIT_DELETE, [this](CCmdUI &ui) { ui.Enable(HasSelection()); });
     HandleCommand(ID_INSERT_TEXT, [this] { OnInsertText(); });
     HandleCommand(ID_INSERT_LIBRARY, [this] { OnInsertLibrary(); });
     using drawingexport::CopyAsStyle;
@@ -332,7 +337,7 @@ void COrvendalDoc::ExchangeWithSnapshot(int slot)
 
 // ---- Placement and region text -----------------------------------------------
 
-void COrvendalDoc::PlaceText(const char *text)
+void COrvendalDoc::PlaceText(const char *text, Blanks blanks)
 {
     // Callers make sure of a selection; an anchor outside the grid would
     // write outside it, so such a call does nothing at all.
@@ -352,7 +357,7 @@ void COrvendalDoc::PlaceText(const char *text)
             col = m_selX1;
             continue;
         }
-        if (col < m_width)
+        if (col < m_width && (blanks == Blanks::Cover || *p != ' '))
             m_rows[row][col] = *p;
         ++col;
     }
@@ -438,6 +443,20 @@ void COrvendalDoc::OnEditPaste()
     const std::optional<QByteArray> text = m_host->ClipboardText();
     if (text)
         PlaceText(text->constData());
+}
+
+// Paste with the text's blanks left out, so a part can be laid over a drawing.
+void COrvendalDoc::OnEditPasteTransparent()
+{
+    if (!HasSelection()) {
+        AfxMessageBox(QLatin1String(kNeedPoint));
+        return;
+    }
+    if (!m_host)
+        return;
+    const std::optional<QByteArray> text = m_host->ClipboardText();
+    if (text)
+        PlaceText(text->constData(), Blanks::Keep);
 }
 
 void COrvendalDoc::OnInsertText()

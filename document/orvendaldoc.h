@@ -9,6 +9,10 @@
 
 class CDocHost;
 
+// Whether the blanks of a text or block written into the grid cover the cells
+// under them or leave them as they are.
+enum class Blanks { Cover, Keep };
+
 // One grid of m_height rows, each m_width cells and a terminating zero, in one
 // block. rows[r] points at row r.
 struct CGridRows
@@ -49,7 +53,7 @@ public:
     bool CanRedo() const { return m_undoCurrent != m_undoNewest; }
 
     // Writes a zero-terminated text from the selection's anchor.
-    void PlaceText(const char *text);
+    void PlaceText(const char *text, Blanks blanks = Blanks::Cover);
     // The region's text, each row followed by CR LF; blanks the cells when
     // `erase` is set. The selection's rectangle, or the whole grid without one.
     QByteArray RegionText(bool erase);
@@ -61,6 +65,7 @@ public:
     void CopyAs(drawingexport::CopyAsStyle style);
 
     bool HasSelection() const { return m_selX1 != -1; }
+    bool HasInsertionPoint() const { return HasSelection() && m_selX1 == m_selX2 && m_selY1 == m_selY2; }
     void ClearSelection() { m_selX1 = m_selY1 = m_selX2 = m_selY2 = -1; }
 
     // Grid memory at the current size. Each shows "Memory error" (the table
@@ -74,6 +79,7 @@ public:
     void OnEditCopy();
     void OnEditCut();
     void OnEditPaste();
+    void OnEditPasteTransparent();
     void OnInsertText();
     void OnInsertLibrary();
 

@@ -10,6 +10,7 @@
 #include "view/cells/cellgeometry.h"
 #include "view/selection/autoscroll.h"
 #include "view/export/exportcommand.h"
+#include "view/keys/typingkeys.h"
 #include "view/selection/selectionblock.h"
 #include "view/tools/newtooldlg.h"
 #include "view/tools/toolpane.h"
@@ -17,6 +18,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
@@ -79,8 +82,10 @@ const CToolCommand kToolCommands[] = {
 
 } // namespace
 
-COrvendalView::COrvendalView(QWidget *parent) : CScrollView(parent)
+COrvendalView::COrvendalView(QWidget *parent) : CScrollView(parent), m_keys(std::make_unique<CTypingKeys>(*this))
 {
+    // Compose sequences and input methods type at the insertion point too.
+    setAttribute(Qt::WA_InputMethodEnabled);
     toolsettings::Load(*this);
     m_zoom.Load();
     m_grid = toolsettings::LoadGrid();
@@ -340,6 +345,9 @@ void COrvendalView::OnDraw(QPainter &painter, const QRegion &region, bool printi
     picture.gridDots = m_grid != 0;
     picture.font = printing ? cells::FixedFont() : m_font;
     picture.cell = CellSize();
+    // A block being dragged shows at its new place before it is written.
+    if (!printing)
+        m_blockDrag.Show(picture);
     if (printing)
         CGridPainter::PaintPrinter(painter, region, picture);
     else
@@ -492,6 +500,87 @@ void COrvendalView::ExtendSelection(int column, int row)
     RefreshPointerPane();
 }
 
+// ---- Block drag ----------------------------------------------------------------
+
+bool COrvendalView::BeginBlockDrag(int column, int row)
+{
+    COrvendalDoc *doc = GetDocument();
+    return doc && InGrid(column, row) && m_blockDrag.Press(*doc, column, row);
+}
+
+void COrvendalView::FollowBlockDrag(int column, int row, Blanks blanks)
+{
+    // Off the grid the block stays where the last grid cell put it.
+    if (InGrid(column, row) && m_blockDrag.Follow(column, row, blanks))
+        InvalidateCells(m_blockDrag.Changed());
+}
+
+void COrvendalView::EndBlockDrag(Blanks blanks)
+{
+    COrvendalDoc *doc = GetDocument();
+    if (!doc || !m_blockDrag.Active())
+        return;
+    if (m_blockDrag.Release(*doc, blanks))
+        doc->UpdateAllViews(nullptr);
+    else
+        InvalidateCells(m_blockDrag.Changed());
+}
+
+void COrvendalView::InvalidateCells(const QRect &cells)
+{
+    if (cells.isEmpty())
+        return;
+    const QSize cell = CellSize();
+    const QRect pixels = cells::CellRect(cells.left(), cells.top(), cell)
+                             .united(cells::CellRect(cells.right(), cells.bottom(), cell));
+    m_pendingCell = QRect();
+    viewport()->update(pixels.translated(-GetScrollPosition()));
+}
+
+// ---- Keys ------------------------------------------------------------------------
+
+void COrvendalView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Shift && m_blockDrag.SetBlanks(Blanks::Keep))
+        InvalidateCells(m_blockDrag.Changed());
+    if (m_keys->KeyPress(event))
+        return;
+    CScrollView::keyPressEvent(event);
+}
+
+void COrvendalView::inputMethodEvent(QInputMethodEvent *event)
+{
+    // What is still being composed is not shown; what is finished is typed.
+    m_keys->Commit(event->commitString());
+    event->accept();
+}
+
+QVariant COrvendalView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    const COrvendalDoc *doc = GetDocument();
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImCursorRectangle: {
+        // Where the input method puts its window: at the insertion point.
+        if (!doc || !doc->HasInsertionPoint())
+            return QRect();
+        const QRect cell = cells::CellRect(doc->m_selX1, doc->m_selY1, CellSize());
+        return cell.translated(viewport()->pos() - GetScrollPosition());
+    }
+    default:
+        return CScrollView::inputMethodQuery(query);
+    }
+}
+
+void COrvendalView::keyReleaseEvent(QKeyEvent *event)
+{
+    // The preview of a dragged block shows at once what the release would write.
+    if (event->key() == Qt::Key_Shift && m_blockDrag.SetBlanks(Blanks::Cover))
+        InvalidateCells(m_blockDrag.Changed());
+    CScrollView::keyReleaseEvent(event);
+}
+
 // ---- Pointer -----------------------------------------------------------------
 
 // A modal window opened during a drag (a message box or a file dialog called
@@ -502,6 +591,10 @@ void COrvendalView::EndLostGesture()
 {
     if (!InGesture())
         return;
+    if (m_blockDrag.Active()) {
+        m_blockDrag.Cancel();
+        InvalidateCells(m_blockDrag.Changed());
+    }
     // A box or a line whose release never came is not written.
     InvalidateShape();
     m_shapeDrag = CShapeDrag{};
@@ -517,6 +610,8 @@ void COrvendalView::mousePressEvent(QMouseEvent *event)
         EndLostGesture();
         // The capture: while the button is down the viewport keeps receiving
         // the moves and the release, also from outside the window.
+        if ((event->modifiers() & Qt::ControlModifier) && BeginBlockDrag(column, row))
+            return;
         if (event->modifiers() & Qt::ShiftModifier)
             BeginSelection(column, row);
         else
@@ -528,6 +623,13 @@ void COrvendalView::mousePressEvent(QMouseEvent *event)
 
 void COrvendalView::mouseMoveEvent(QMouseEvent *event)
 {
+    if (m_blockDrag.Active() && (event->buttons() & Qt::LeftButton)) {
+        int column = 0;
+        int row = 0;
+        CellFromPoint(PixelOf(event), column, row);
+        FollowBlockDrag(column, row, event->modifiers() & Qt::ShiftModifier ? Blanks::Keep : Blanks::Cover);
+        return;
+    }
     if (!InGesture())
         return;
     // A move without the left button comes after a release the view never
@@ -582,6 +684,8 @@ void COrvendalView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    if (m_blockDrag.Active())
+        EndBlockDrag(event->modifiers() & Qt::ShiftModifier ? Blanks::Keep : Blanks::Cover);
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     // The release cell is the far cell of a box or a line.
     if (m_shapeDrag.tool != ShapeTool::None) {

@@ -5,15 +5,20 @@
 #include "view/cells/zoom.h"
 #include "view/export/drawingexporter.h"
 #include "view/paint/gridpainter.h"
+#include "view/selection/blockdrag.h"
 #include "view/strokes/strokerules.h"
 #include "view/tools/shapepreview.h"
 
 #include <QFont>
 #include <QRect>
 #include <optional>
+#include <memory>
 
 class CAutoScroll;
 class COrvendalDoc;
+class CTypingKeys;
+class QInputMethodEvent;
+class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
 
@@ -70,6 +75,11 @@ public:
     // The Shift press and the rubber band that follows it.
     void BeginSelection(int column, int row);
     void ExtendSelection(int column, int row);
+    // Ctrl+drag of the selected block: the press inside it, the pointer over
+    // a cell, the release.
+    bool BeginBlockDrag(int column, int row);
+    void FollowBlockDrag(int column, int row, Blanks blanks);
+    void EndBlockDrag(Blanks blanks);
 
     // Writes the tool to the settings store.
     void SaveTool();
@@ -100,6 +110,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     // Ctrl+wheel zooms about the pointer; the plain wheel scrolls.
     void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void scrollContentsBy(int dx, int dy) override;
     // Follows the pointer over the viewport for the pointer pane, after the
     // mouse handlers have had the event.
@@ -115,7 +129,10 @@ private:
     bool InGrid(int column, int row) const;
     void EndLostGesture();
     void ZoomChanged(QPoint anchor);
-    bool InGesture() const { return m_drawing || m_selecting || m_shapeDrag.tool != ShapeTool::None; }
+    bool InGesture() const
+    {
+        return m_drawing || m_selecting || m_shapeDrag.tool != ShapeTool::None || m_blockDrag.Active();
+    }
     // The pointer at m_dragPointer, as a move of the gesture in progress.
     void PointerMoved();
     void OnAutoScroll(QPoint step);
@@ -128,6 +145,7 @@ private:
     void RefreshPointerPane();
     CPointerPane PointerPaneNow() const;
     void ShowPointerPane();
+    void InvalidateCells(const QRect &cells);
 
     CZoom m_zoom;
     // The screen's font, at the zoom; printing always uses the normal size.
@@ -147,4 +165,6 @@ private:
     QPoint m_dragPointer;
     bool m_pointerCtrl = false;
     CAutoScroll *m_autoScroll = nullptr;
+    CBlockDrag m_blockDrag;
+    std::unique_ptr<CTypingKeys> m_keys;
 };

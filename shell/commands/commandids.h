@@ -41,6 +41,8 @@ constexpr int ID_EDIT_COPY_AS_SLASHES = 32852;
 constexpr int ID_EDIT_COPY_AS_HASHES = 32853;
 constexpr int ID_EDIT_COPY_AS_STARS = 32854;
 constexpr int ID_EDIT_COPY_AS_TEXT = 32855;
+constexpr int ID_EDIT_DELETE = 32860;
+constexpr int ID_EDIT_PASTE_TRANSPARENT = 32861;
 
 // Dialogs and their controls.
 constexpr int IDD_ABOUTBOX = 100;

@@ -184,6 +184,7 @@ void tst_Shell::menuTree()
         "&Edit", "  &Undo\tCtrl+Z", "  &Redo\tCtrl+Y", "  -", "  Cu&t\tCtrl+X", "  &Copy\tCtrl+C", "  Copy A&s",
         "    &Markdown Code Block", "    Comment Block (&//)", "    Comment Block (&#)", "    Comment Block ( &* )",
         "    Plain &Text (LF)", "  &Paste\tCtrl+V",
+        "  Paste Tra&nsparent\tCtrl+Shift+V", "  &Delete\tDel",
         "&Insert", "  &Library", "  &Text",
         "&Tools", "  &Star (*)", "  &Plus (+)", "  &Vertical (|)", "  &Horizontal (-)", "  &Blank", "  &Custom",
         "  &Auto Mode", "  B&ox", "  &Line", "  -", "  P&rotect +", "  Auto &Join",
@@ -263,6 +264,8 @@ void tst_Shell::keysIssueTheirCommand_data()
     QTest::newRow("Ctrl+Insert") << (Qt::CTRL | Qt::Key_Insert) << ID_EDIT_COPY;
     QTest::newRow("Ctrl+V") << (Qt::CTRL | Qt::Key_V) << ID_EDIT_PASTE;
     QTest::newRow("Shift+Insert") << (Qt::SHIFT | Qt::Key_Insert) << ID_EDIT_PASTE;
+    QTest::newRow("Ctrl+Shift+V") << (Qt::CTRL | Qt::SHIFT | Qt::Key_V) << ID_EDIT_PASTE_TRANSPARENT;
+    QTest::newRow("Delete") << QKeyCombination(Qt::Key_Delete) << ID_EDIT_DELETE;
     QTest::newRow("F1") << QKeyCombination(Qt::Key_F1) << ID_HELP;
     QTest::newRow("Ctrl++") << (Qt::CTRL | Qt::Key_Plus) << ID_VIEW_ZOOM_IN;
     QTest::newRow("Ctrl+=") << (Qt::CTRL | Qt::Key_Equal) << ID_VIEW_ZOOM_IN;

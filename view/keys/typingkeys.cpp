@@ -1,0 +1,260 @@
+#include "view/keys/typingkeys.h"
+
+#include "document/cliptext.h"
+#include "document/orvendaldoc.h"
+#include "view/cells/cellgeometry.h"
+#include "view/orvendalview.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+CTypingKeys::CTypingKeys(COrvendalView &view) : m_view(view)
+{
+    qApp->installEventFilter(this);
+}
+
+CTypingKeys::~CTypingKeys()
+{
+    qApp->removeEventFilter(this);
+}
+
+CTypingKeys::Key CTypingKeys::Classify(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return Key::Modifier;
+    default:
+        break;
+    }
+    // The keypad's keys and a second keyboard group type like the others.
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier | Qt::ShiftModifier);
+    const bool arrow = event->key() >= Qt::Key_Left && event->key() <= Qt::Key_Down;
+    if (arrow && held == Qt::ControlModifier)
+        return Key::Block;
+    // Ctrl, Alt and Meta belong to the menus and the accelerators.
+    if (held != Qt::NoModifier)
+        return Key::Other;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        return Key::Left;
+    case Qt::Key_Right:
+        return Key::Right;
+    case Qt::Key_Up:
+        return Key::Up;
+    case Qt::Key_Down:
+        return Key::Down;
+    case Qt::Key_Home:
+        return Key::Home;
+    case Qt::Key_End:
+        return Key::End;
+    case Qt::Key_Backspace:
+        return Key::Backspace;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return Key::Enter;
+    default:
+        break;
+    }
+    for (char32_t u : event->text().toUcs4()) {
+        if (QChar::isPrint(u))
+            return Key::Text;
+    }
+    return Key::Other;
+}
+
+QPoint CTypingKeys::Direction(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+        return QPoint(-1, 0);
+    case Qt::Key_Right:
+        return QPoint(1, 0);
+    case Qt::Key_Up:
+        return QPoint(0, -1);
+    case Qt::Key_Down:
+        return QPoint(0, 1);
+    default:
+        return QPoint();
+    }
+}
+
+CTypingRun *CTypingKeys::Typing(COrvendalDoc &doc)
+{
+    if (m_runDoc != &doc || !m_typing) {
+        m_typing.emplace(doc);
+        m_runDoc = &doc;
+    }
+    return &*m_typing;
+}
+
+void CTypingKeys::Break()
+{
+    if (m_typing)
+        m_typing->Break();
+    m_blockMove.End();
+}
+
+bool CTypingKeys::KeyPress(const QKeyEvent *event)
+{
+    COrvendalDoc *doc = m_view.GetDocument();
+    const Key key = Classify(event);
+    if (!doc || key == Key::Other || key == Key::Modifier)
+        return false;
+    if (key == Key::Block) {
+        const Blanks blanks = event->modifiers() & Qt::ShiftModifier ? Blanks::Keep : Blanks::Cover;
+        return MoveBlock(*doc, Direction(event), blanks);
+    }
+    // Without an insertion point the keys scroll, as they always have.
+    if (!doc->HasInsertionPoint())
+        return false;
+    const int column = doc->m_selX1;
+    const int row = doc->m_selY1;
+    if (Type(*doc, key, event))
+        ShowPoint(*doc, column, row);
+    // At the grid's edges the point stops, and the key is used up all the same.
+    return true;
+}
+
+void CTypingKeys::Commit(const QString &text)
+{
+    COrvendalDoc *doc = m_view.GetDocument();
+    if (!doc || !doc->HasInsertionPoint())
+        return;
+    const int column = doc->m_selX1;
+    const int row = doc->m_selY1;
+    if (TypeText(*Typing(*doc), text))
+        ShowPoint(*doc, column, row);
+}
+
+// The cell a key wrote is the point's old or new one; both show the mark
+// moving.
+void CTypingKeys::ShowPoint(COrvendalDoc &doc, int column, int row)
+{
+    m_view.InvalidateCell(column, row);
+    m_view.InvalidateCell(doc.m_selX1, doc.m_selY1);
+    doc.UpdateAllViews(&m_view);
+    ScrollToShow(QRect(doc.m_selX1, doc.m_selY1, 1, 1));
+}
+
+bool CTypingKeys::TypeText(CTypingRun &run, const QString &text)
+{
+    // Characters beyond ISO 8859-1 become "?", as pasted text does.
+    QString printable;
+    for (char32_t u : text.toUcs4()) {
+        if (QChar::isPrint(u))
+            printable += QString::fromUcs4(&u, 1);
+    }
+    bool typed = false;
+    for (char byte : cliptext::ClipboardTextToCells(printable))
+        typed = run.Type(static_cast<unsigned char>(byte)) || typed;
+    return typed;
+}
+
+bool CTypingKeys::Type(COrvendalDoc &doc, Key key, const QKeyEvent *event)
+{
+    CTypingRun &run = *Typing(doc);
+    switch (key) {
+    case Key::Text:
+        return TypeText(run, event->text());
+    case Key::Backspace:
+        return run.Backspace();
+    case Key::Enter:
+        return run.NewLine();
+    case Key::Home:
+        return run.Home();
+    case Key::End:
+        return run.End();
+    default:
+        break;
+    }
+    const QPoint step = key == Key::Left ? QPoint(-1, 0)
+                        : key == Key::Right ? QPoint(1, 0)
+                        : key == Key::Up    ? QPoint(0, -1)
+                                            : QPoint(0, 1);
+    return run.Move(step.x(), step.y());
+}
+
+bool CTypingKeys::MoveBlock(COrvendalDoc &doc, QPoint step, Blanks blanks)
+{
+    // A run of moves goes on from where the last one left the block, as long
+    // as nothing else has touched the grid or the selection since.
+    if (!m_blockMove.Unchanged(doc) && !m_blockMove.Begin(doc))
+        return false;
+    const QRect allowed = m_blockMove.OffsetsInside();
+    const QPoint from = m_blockMove.Offset();
+    const QPoint to(std::clamp(from.x() + step.x(), allowed.left(), allowed.right()),
+                    std::clamp(from.y() + step.y(), allowed.top(), allowed.bottom()));
+    // At the grid's edge the block stops.
+    if (to == from)
+        return true;
+    m_blockMove.MoveTo(doc, to, blanks);
+    doc.UpdateAllViews(nullptr);
+    ScrollToShow(m_blockMove.Block().translated(to));
+    return true;
+}
+
+void CTypingKeys::ScrollToShow(const QRect &cells)
+{
+    const QSize cell(m_view.m_charWidth, m_view.m_lineHeight);
+    // With the frame lines beside them, so the grid's edge shows at its edge.
+    const QRect pixels = cells::CellRect(cells.left(), cells.top(), cell)
+                             .united(cells::CellRect(cells.right(), cells.bottom(), cell))
+                             .adjusted(-1, -1, 1, 1);
+    const QSize area = m_view.viewport()->size();
+    QPoint pos = m_view.GetScrollPosition();
+    // The nearest scroll position that shows the cells, their top-left corner
+    // first when they are larger than the window.
+    const auto axis = [](int at, int first, int last, int length) {
+        if (last >= at + length)
+            at = last - length + 1;
+        return first < at ? first : at;
+    };
+    pos.setX(axis(pos.x(), pixels.left(), pixels.right(), area.width()));
+    pos.setY(axis(pos.y(), pixels.top(), pixels.bottom(), area.height()));
+    if (pos != m_view.GetScrollPosition())
+        m_view.ScrollToPosition(pos);
+}
+
+bool CTypingKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        Break();
+        break;
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+        // A key reaches the window first, then the focus widget, then travels
+        // up its parents while nobody takes it; the focus widget alone says
+        // whom it was for.
+        const QObject *focus = QGuiApplication::focusObject();
+        if (!watched->isWidgetType() || (focus && watched != focus))
+            break;
+        const Key key = Classify(static_cast<const QKeyEvent *>(event));
+        const bool toView = watched == &m_view || watched == m_view.viewport();
+        if (key == Key::Modifier)
+            break;
+        // A typing key ends a run of block moves and the other way round;
+        // any other key, or one meant for another window, ends both.
+        if (!toView || key == Key::Other)
+            Break();
+        else if (key == Key::Block && m_typing)
+            m_typing->Break();
+        else if (key != Key::Block)
+            m_blockMove.End();
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
