@@ -30,7 +30,11 @@ public:
     char &Cell(int column, int row) override { return m_doc.m_rows[row][column]; }
     void MarkModified() override { m_doc.SetModifiedFlag(true); }
     void RecordUndo() override { m_doc.PushUndo(); }
-    void CellChanged(int column, int row) override { m_view.InvalidateCell(column, row); }
+    void CellChanged(int column, int row) override
+    {
+        m_view.InvalidateCell(column, row);
+        m_view.CommandStateChanged(IdleWhen::NextFrame);
+    }
     void UpdateOtherViews() override { m_doc.UpdateAllViews(&m_view); }
 
 private:
@@ -298,16 +302,21 @@ void COrvendalView::ExtendSelection(int column, int row)
     // no anchor to stretch from.
     if (!doc || !InGrid(column, row) || doc->m_selX1 == -1)
         return;
+    // The corner still in its cell: the band shows what it showed.
+    if (column == doc->m_selX2 && row == doc->m_selY2)
+        return;
     const QSize cell = CellSize();
     const QRect before = selection::BlockRect(doc->m_selX1, doc->m_selY1, doc->m_selX2, doc->m_selY2, cell);
     doc->m_selX2 = column;
     doc->m_selY2 = row;
     const QRect after = selection::BlockRect(doc->m_selX1, doc->m_selY1, doc->m_selX2, doc->m_selY2, cell);
-    // Repainted at once, and only where either band lies: the paint inverts
-    // the new band from the corners and restores the old one's pixels.
-    const QRegion changed = (QRegion(before) | QRegion(after)).translated(-GetScrollPosition());
+    // Repainted at once, in one paint, and only where the inversion changed:
+    // the cells in one band and not the other. The paint inverts them from
+    // the new corners, so the rest of both bands is left as it is.
+    const QRegion changed = selection::BandChange(before, after).translated(-GetScrollPosition());
     if (!changed.isEmpty())
         viewport()->repaint(changed);
+    CommandStateChanged(IdleWhen::NextFrame);
 }
 
 // ---- Pointer -----------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "shell/framework/ui/scrollview.h"
 
+#include "shell/framework/ui/framewnd.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -34,7 +36,15 @@ void CScrollView::ScrollToPosition(QPoint pos)
 
 void CScrollView::OnUpdate(CView *)
 {
+    // A document-wide change: the whole view, and what the commands show.
     viewport()->update();
+    CommandStateChanged(IdleWhen::NextPass);
+}
+
+void CScrollView::CommandStateChanged(IdleWhen when)
+{
+    if (auto *frame = qobject_cast<CFrameWnd *>(window()))
+        frame->ScheduleIdle(when);
 }
 
 void CScrollView::paintEvent(QPaintEvent *event)
