@@ -12,6 +12,7 @@
 
 #include <QFontDatabase>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QStyle>
 #include <QtMath>
@@ -222,8 +223,12 @@ void COrvendalView::OnDraw(QPainter &painter, const QRegion &region, bool printi
     if (!printing)
         m_pendingCell = QRect();
     const COrvendalDoc *doc = GetDocument();
-    if (!doc || !doc->m_rows)
+    if (!doc || !doc->m_rows) {
+        if (!printing)
+            for (const QRect &r : region)
+                painter.fillRect(r, viewport()->palette().brush(QPalette::Window));
         return;
+    }
     CGridPicture picture;
     picture.rows = doc->m_rows.rows.data();
     picture.columns = doc->m_width;

@@ -9,9 +9,11 @@
 CScrollView::CScrollView(QWidget *parent) : QAbstractScrollArea(parent)
 {
     // Where the surface ends the viewport shows the window colour, as the
-    // area around a dialog's controls does.
+    // area around a dialog's controls does. The paint fills that itself and
+    // OnDraw paints every pixel of the surface, so Qt need not fill the
+    // viewport's background before each paint.
     viewport()->setBackgroundRole(QPalette::Window);
-    viewport()->setAutoFillBackground(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void CScrollView::SetScrollSizes(QSize total, QSize page, QSize line)
@@ -50,8 +52,11 @@ void CScrollView::CommandStateChanged(IdleWhen when)
 void CScrollView::paintEvent(QPaintEvent *event)
 {
     const QPoint origin = GetScrollPosition();
+    // Qt clips the painter to the event's region already.
     QPainter painter(viewport());
-    painter.setClipRegion(event->region());
+    const QRegion outside = event->region() - QRect(-origin, m_total);
+    for (const QRect &r : outside)
+        painter.fillRect(r, viewport()->palette().brush(QPalette::Window));
     painter.translate(-origin);
     OnDraw(painter, event->region().translated(origin), false);
 }

@@ -37,7 +37,8 @@ public:
 
     // Paints the document. On the screen the painter's origin is already moved
     // by minus the scroll position and clipped to the region being repainted
-    // (given in document coordinates); for a printer page the origin is the
+    // (given in document coordinates), and every pixel of that region inside
+    // the total size is to be painted; for a printer page the origin is the
     // page's and `printing` is set.
     virtual void OnDraw(QPainter &painter, const QRegion &region, bool printing) = 0;
 
