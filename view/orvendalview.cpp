@@ -31,11 +31,7 @@ public:
     char &Cell(int column, int row) override { return m_doc.m_rows[row][column]; }
     void MarkModified() override { m_doc.SetModifiedFlag(true); }
     void RecordUndo() override { m_doc.PushUndo(); }
-    void CellChanged(int column, int row) override
-    {
-        m_view.InvalidateCell(column, row);
-        m_view.CommandStateChanged(IdleWhen::NextFrame);
-    }
+    void CellChanged(int column, int row) override { m_view.MouseChangedCell(column, row); }
     void UpdateOtherViews() override { m_doc.UpdateAllViews(&m_view); }
 
 private:
@@ -73,6 +69,9 @@ COrvendalView::COrvendalView(QWidget *parent) : CScrollView(parent)
     // first initial update.
     MeasureFont();
     RegisterCommands();
+    // A display frame.
+    m_frame.setInterval(16);
+    connect(&m_frame, &QTimer::timeout, this, &COrvendalView::FlushMouseChanges);
 }
 
 COrvendalView::~COrvendalView() = default;
@@ -216,6 +215,33 @@ void COrvendalView::InvalidateCell(int column, int row)
     viewport()->update(rect);
 }
 
+void COrvendalView::MouseChangedCell(int column, int row)
+{
+    CommandStateChanged(IdleWhen::NextFrame);
+    if (!m_frame.isActive()) {
+        InvalidateCell(column, row);
+        m_frame.start();
+        return;
+    }
+    const QRect rect = cells::CellRect(column, row, CellSize());
+    if (m_frameCells.empty() || m_frameCells.back() != rect)
+        m_frameCells.push_back(rect);
+}
+
+void COrvendalView::FlushMouseChanges()
+{
+    // A frame without changes ends the pacing: the next change shows at once.
+    if (m_frameCells.empty()) {
+        m_frame.stop();
+        return;
+    }
+    QRegion changed;
+    for (const QRect &rect : m_frameCells)
+        changed |= rect;
+    m_frameCells.clear();
+    viewport()->update(changed.translated(-GetScrollPosition()));
+}
+
 // ---- Painting -----------------------------------------------------------------
 
 void COrvendalView::OnDraw(QPainter &painter, const QRegion &region, bool printing)
@@ -282,6 +308,8 @@ void COrvendalView::RightPress(int column, int row)
 
 void COrvendalView::LeftRelease()
 {
+    // The end of the gesture shows at once.
+    FlushMouseChanges();
     // The capture ends by itself with the button; what is left is the state.
     strokes::LeftRelease(*this);
 }

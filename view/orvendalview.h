@@ -6,6 +6,9 @@
 
 #include <QFont>
 #include <QRect>
+#include <QTimer>
+
+#include <vector>
 
 class COrvendalDoc;
 class QMouseEvent;
@@ -36,6 +39,12 @@ public:
     bool CellFromPoint(QPoint point, int &column, int &row) const;
     // Repaints exactly the pixels of one in-range cell.
     void InvalidateCell(int column, int row);
+    // A cell the mouse changed: repainted at once when it is the first change
+    // of a display frame, otherwise with the frame's other changes when the
+    // frame ends, so a fast mouse paints once per frame and not at every move.
+    void MouseChangedCell(int column, int row);
+    // Repaints the cells the mouse changed in this frame now.
+    void FlushMouseChanges();
 
     // The mouse on cells, as the pointer handlers call them.
     void BeginStroke(int column, int row);
@@ -80,5 +89,9 @@ private:
     // The cell last handed to update() and not painted since: a stroke that
     // stays in one cell asks for its repaint once, not at every move.
     QRect m_pendingCell;
+    // The cells changed in this display frame and not yet repainted, in
+    // document coordinates; the frame's timer runs while changes come.
+    std::vector<QRect> m_frameCells;
+    QTimer m_frame;
     CGridPainter m_painter;
 };
