@@ -10,8 +10,12 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QWindow>
 #include <memory>
 #include <vector>
@@ -110,10 +114,28 @@ struct CEditor
     COrvendalDoc *doc = nullptr;
 };
 
+// A bare Qt main window laid out as the editor's: a menu bar with as many
+// menus, a toolbar with as many buttons, a status bar with as many panes, and
+// the accepting area in the middle; no event filter and no idle pass.
 struct CBare
 {
-    CBare()
+    explicit CBare(const CFrameWnd &like)
     {
+        const QMainWindow &editor = like;
+        for (QAction *menu : editor.menuBar()->actions())
+            window.menuBar()->addMenu(menu->text())->addAction(QStringLiteral("Item"));
+        QToolBar *bar = window.addToolBar(QStringLiteral("Toolbar"));
+        bar->setIconSize(QSize(16, 15));
+        if (const QToolBar *theirs = editor.findChild<QToolBar *>()) {
+            for (QAction *action : theirs->actions()) {
+                if (action->isSeparator())
+                    bar->addSeparator();
+                else
+                    bar->addAction(action->icon(), QStringLiteral("Button"));
+            }
+        }
+        for (const QLabel *pane : editor.statusBar()->findChildren<QLabel *>())
+            window.statusBar()->addPermanentWidget(new QLabel(pane->text()));
         window.setCentralWidget(area);
         window.resize(kWindowSize);
         window.show();
@@ -226,7 +248,7 @@ void BandFigures(Tally &tally, const QString &platform, CEditor &editor)
 void WindowFigures(Tally &tally, const QString &platform)
 {
     CEditor editor;
-    CBare bare;
+    CBare bare(*editor.frame);
     PointerFigure(tally, platform, editor, bare);
     BandFigures(tally, platform, editor);
 }
