@@ -62,7 +62,7 @@ void StartupOn(Tally &tally, const QString &platform, const QString &configHome,
     }
     const Compared t = FromSamples(editorT, bareT);
     const bool started = t.ours > 0 && t.ref > 0;
-    tally.Line(QStringLiteral("start to view painted, 256x256 file (%1)").arg(platform), Human(t.ours),
+    tally.Line(QStringLiteral("start to view painted, 256x256 (%1)").arg(platform), Human(t.ours),
                Slower(QStringLiteral("bare window"), t), QStringLiteral("within 1.25x"),
                started && t.Ratio() <= 1.25);
     // The editor holds up to 17 grids of 256 x 257 bytes beyond a bare window.
