@@ -46,14 +46,17 @@ inline double Median(const std::function<void()> &fn, int perBatch, int batches 
 }
 
 // A figure and its reference: the medians of each, and the ratio ours / ref
-// of each pair of neighbouring batches, lowest and highest.
+// of each pair of neighbouring batches: its median, lowest and highest. The
+// verdict goes by the median ratio, in which a slowdown of the machine that
+// lasts a pair of batches cancels out.
 struct Compared
 {
     double ours = 0;
     double ref = 0;
+    double medianRatio = 0;
     double minRatio = 0;
     double maxRatio = 0;
-    double Ratio() const { return ref > 0 ? ours / ref : 0; }
+    double Ratio() const { return medianRatio; }
 };
 
 inline Compared FromSamples(const std::vector<double> &a, const std::vector<double> &b)
@@ -66,6 +69,7 @@ inline Compared FromSamples(const std::vector<double> &a, const std::vector<doub
         if (b[i] > 0)
             ratios.push_back(a[i] / b[i]);
     if (!ratios.empty()) {
+        c.medianRatio = MedianOf(ratios);
         c.minRatio = *std::min_element(ratios.begin(), ratios.end());
         c.maxRatio = *std::max_element(ratios.begin(), ratios.end());
     }
@@ -117,7 +121,7 @@ inline QString Slower(const QString &name, const Compared &c)
 // times faster": the range is then the lowest and highest speed-up.
 inline QString Faster(const QString &name, const Compared &c)
 {
-    const double up = c.ours > 0 ? c.ref / c.ours : 0;
+    const double up = c.medianRatio > 0 ? 1 / c.medianRatio : 0;
     const double lo = c.maxRatio > 0 ? 1 / c.maxRatio : 0;
     const double hi = c.minRatio > 0 ? 1 / c.minRatio : 0;
     return QStringLiteral("%1 %2 (%3x faster, %4-%5)")

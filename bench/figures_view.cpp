@@ -59,7 +59,7 @@ void PaintFigures(Tally &tally, const COrvendalDoc &doc, const char *which, QPoi
     }, 2, 11);
     tally.Line(QStringLiteral("paint whole grid (%1)").arg(which), Human(rows.ours),
                Faster(QStringLiteral("drawText rows"), rows), QStringLiteral(">= 4x faster"),
-               rows.ours * 4 <= rows.ref);
+               rows.Ratio() * 4 <= 1);
     const Compared fill = Compare([&] {
         QPainter p(&image);
         painter.PaintScreen(p, whole, picture);
@@ -103,10 +103,10 @@ void PaintFigures(Tally &tally, const COrvendalDoc &doc, const char *which, QPoi
     p.end();
     tally.Line(QStringLiteral("paint one cell '%1' (%2)").arg(QLatin1Char(ch)).arg(which), Human(glyph.ours),
                Faster(QStringLiteral("drawText of the character"), glyph), QStringLiteral(">= 3x faster"),
-               glyph.ours * 3 <= glyph.ref);
+               glyph.Ratio() * 3 <= 1);
     tally.Line(QStringLiteral("paint one cell '%1' (%2)").arg(QLatin1Char(ch)).arg(which), Human(row.ours),
                Faster(QStringLiteral("clipped drawText of the row"), row), QStringLiteral(">= 20x faster"),
-               row.ours * 20 <= row.ref);
+               row.Ratio() * 20 <= 1);
 }
 
 // A grid that only holds cells: what the stroke rules edit in the figure.
