@@ -64,7 +64,7 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     bench::Tally tally;
     if (!child)
-        std::printf("%-46s %-11s %-50s %-30s %s\n", "figure", "median", "reference (ratio, lowest-highest)",
+        std::printf("%-44s %-11s %-66s %-24s %s\n", "figure", "median", "reference (ratio, lowest-highest)",
                     "target", "verdict");
     // With arguments, only the named groups run: document, view, window, startup.
     const QStringList groups = app.arguments().mid(child ? 3 : 1);

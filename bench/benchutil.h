@@ -142,14 +142,14 @@ struct Tally
         ++total;
         if (ok)
             ++met;
-        std::printf("%-46s %-11s %-50s %-30s %s\n", qPrintable(name), qPrintable(value), qPrintable(reference),
+        std::printf("%-44s %-11s %-66s %-24s %s\n", qPrintable(name), qPrintable(value), qPrintable(reference),
                     qPrintable(target), ok ? "met" : "miss");
         std::fflush(stdout);
     }
     // A line for figures that could not be measured here; no target counted.
     static void Skip(const QString &name, const QString &why)
     {
-        std::printf("%-46s skipped: %s\n", qPrintable(name), qPrintable(why));
+        std::printf("%-44s skipped: %s\n", qPrintable(name), qPrintable(why));
         std::fflush(stdout);
     }
 };
