@@ -45,7 +45,7 @@ void FileFigures(Tally &tally, COrvendalDoc &doc, const char *which)
         s.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
         s.write(bytes);
         s.commit();
-    }, 3, 51); // the disk is shared too: more batches, for a steadier median
+    }, 2, 101); // the disk is shared too: many batches, for a steadier median
     tally.Line(QStringLiteral("save full grid (%1)").arg(which), Human(save.ours),
                Slower(QStringLiteral("QSaveFile write"), save), QStringLiteral("within 1.2x"), save.Ratio() <= 1.2);
 
