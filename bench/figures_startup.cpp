@@ -46,7 +46,7 @@ void StartupOn(Tally &tally, const QString &platform, const QString &configHome,
 {
     std::vector<double> editorT, bareT, editorM, bareM;
     // Alternating, the order swapped every time, as the other figures do.
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 15; ++i) {
         Start e, b;
         if (i % 2 == 0) {
             e = SpawnOnce(QStringLiteral(ORVENDAL_BENCH_STARTUP), platform, configHome, file);
