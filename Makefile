@@ -27,9 +27,10 @@ clean:
 	rm -rf $(BUILD)
 
 # The benchmark: one line per figure with its ratio to a reference measured in
-# the same run, and the count of targets met.
+# the same run, and the count of targets met. The xcb figures run on DISPLAY,
+# or on a private Xvfb when DISPLAY is unset.
 bench: deps build
-	$(BUILD)/bench/orvendal_bench
+	bench/run-bench.sh $(BUILD)
 
 # make install PREFIX=/usr DESTDIR=/tmp/stage: the program, its launcher, icons
 # and manual page under PREFIX (default /usr/local), staged below DESTDIR.

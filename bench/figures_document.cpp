@@ -14,18 +14,19 @@ namespace {
 
 void UndoFigures(Tally &tally, COrvendalDoc &doc, const char *which)
 {
+    // The plain way: one copy of the grid's bytes.
     const size_t rowBytes = static_cast<size_t>(doc.m_width) + 1;
     std::vector<char> a(rowBytes * static_cast<size_t>(doc.m_height)), b(a.size());
-    const double copy = Median([&] { std::memcpy(b.data(), a.data(), a.size()); asm volatile("" ::: "memory"); },
-                               2000);
-    const double push = Median([&] { doc.PushUndo(); }, 2000);
-    const double pair = Median([&] { doc.PushUndo(); doc.OnEditUndo(); }, 2000);
-    tally.Line(QStringLiteral("PushUndo (%1)").arg(which), Human(push),
-               QStringLiteral("memcpy %1 (%2x)").arg(Human(copy)).arg(push / copy, 0, 'f', 2),
-               QStringLiteral("within 2x of memcpy"), push <= 2 * copy);
-    tally.Line(QStringLiteral("PushUndo + Undo (%1)").arg(which), Human(pair),
-               QStringLiteral("2 memcpy %1 (%2x)").arg(Human(2 * copy)).arg(pair / (2 * copy), 0, 'f', 2),
-               QStringLiteral("within 2x of memcpy"), pair <= 4 * copy);
+    auto copy = [&] {
+        std::memcpy(b.data(), a.data(), a.size());
+        asm volatile("" ::: "memory");
+    };
+    const Compared push = Compare([&] { doc.PushUndo(); }, copy, 2000);
+    tally.Line(QStringLiteral("PushUndo (%1)").arg(which), Human(push.ours), Slower(QStringLiteral("memcpy"), push),
+               QStringLiteral("within 2x"), push.Ratio() <= 2);
+    const Compared pair = Compare([&] { doc.PushUndo(); doc.OnEditUndo(); }, [&] { copy(); copy(); }, 2000);
+    tally.Line(QStringLiteral("PushUndo + Undo (%1)").arg(which), Human(pair.ours),
+               Slower(QStringLiteral("2 memcpy"), pair), QStringLiteral("within 2x"), pair.Ratio() <= 2);
 }
 
 void FileFigures(Tally &tally, COrvendalDoc &doc, const char *which)
@@ -39,25 +40,23 @@ void FileFigures(Tally &tally, COrvendalDoc &doc, const char *which)
     const QByteArray bytes = f.readAll();
     f.close();
 
-    const auto [save, bare] = MedianPair([&] { doc.OnSaveDocument(path); }, [&] {
+    const Compared save = Compare([&] { doc.OnSaveDocument(path); }, [&] {
         QSaveFile s(refPath);
         s.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
         s.write(bytes);
         s.commit();
-    }, 5, 31);
-    tally.Line(QStringLiteral("save full grid (%1)").arg(which), Human(save),
-               QStringLiteral("QSaveFile write %1 (%2x)").arg(Human(bare)).arg(save / bare, 0, 'f', 2),
-               QStringLiteral("within 1.2x"), save <= 1.2 * bare);
+    }, 2, 101); // the disk is shared too: many batches, for a steadier median
+    tally.Line(QStringLiteral("save full grid (%1)").arg(which), Human(save.ours),
+               Slower(QStringLiteral("QSaveFile write"), save), QStringLiteral("within 1.2x"), save.Ratio() <= 1.2);
 
-    const auto [open, read] = MedianPair([&] { doc.OnOpenDocument(path); }, [&] {
+    const Compared open = Compare([&] { doc.OnOpenDocument(path); }, [&] {
         QFile in(path);
         in.open(QIODevice::ReadOnly);
         const QList<QByteArray> lines = in.readAll().split('\n');
         asm volatile("" : : "r"(lines.size()) : "memory");
-    }, 50);
-    tally.Line(QStringLiteral("open full grid (%1)").arg(which), Human(open),
-               QStringLiteral("readAll+split %1 (%2x)").arg(Human(read)).arg(open / read, 0, 'f', 2),
-               QStringLiteral("within 2x"), open <= 2 * read);
+    }, 50, 21);
+    tally.Line(QStringLiteral("open full grid (%1)").arg(which), Human(open.ours),
+               Slower(QStringLiteral("readAll+split"), open), QStringLiteral("within 1.5x"), open.Ratio() <= 1.5);
 }
 
 } // namespace

@@ -25,15 +25,14 @@ void PngFigure(Tally &tally, const COrvendalDoc &doc, const char *which)
     const QList<QByteArray> block = drawingexport::BlockRows(doc.m_rows, drawingexport::ExportRect(doc));
     const QImage image = cellimage::RenderCells(block, look.font, look.cell, 1);
 
-    const auto [exported, saved] = MedianPair([&] {
+    const Compared c = Compare([&] {
         const QList<QByteArray> cells = drawingexport::BlockRows(doc.m_rows, drawingexport::ExportRect(doc));
         drawingexport::WriteExport(ours, drawingexport::ExportBytes(cells, drawingexport::Format::Png, look));
     }, [&] {
         image.save(plain, "PNG");
     }, 1, 7);
-    tally.Line(QStringLiteral("PNG export 256x256 (%1)").arg(which), Human(exported),
-               QStringLiteral("QImage::save %1 (%2x)").arg(Human(saved)).arg(exported / saved, 0, 'f', 2),
-               QStringLiteral("within 2x of QImage::save"), exported <= 2 * saved);
+    tally.Line(QStringLiteral("PNG export 256x256 (%1)").arg(which), Human(c.ours),
+               Slower(QStringLiteral("QImage::save"), c), QStringLiteral("within 2x"), c.Ratio() <= 2);
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "bench/benchutil.h"
+#include "bench/diagram.h"
+#include "bench/nullhost.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
@@ -14,58 +18,86 @@ struct Start
     long peakKb = 0;
 };
 
-Start SpawnOnce(const QString &program)
+// One start of a program on a platform, with its own empty settings (but
+// for the grid size) and the drawing on its command line.
+Start SpawnOnce(const QString &program, const QString &platform, const QString &configHome, const QString &file)
 {
-    QTemporaryDir config;
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    env.insert(QStringLiteral("XDG_STATE_HOME"), config.path() + QStringLiteral("/state"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    env.insert(QStringLiteral("XDG_STATE_HOME"), configHome + QStringLiteral("/state"));
     p.setProcessEnvironment(env);
-    const auto t0 = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                        Clock::now().time_since_epoch()).count();
-    p.start(program, {});
-    p.waitForFinished(20000);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    const auto t0 = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+    p.start(program, {file});
+    p.waitForFinished(30000);
     Start s;
     for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
         if (line.startsWith("first_paint_ns "))
-            s.seconds = (line.mid(15).toLongLong() - t0) / 1e9;
+            s.seconds = double(line.mid(15).toLongLong() - t0) / 1e9;
         else if (line.startsWith("vmhwm_kb "))
             s.peakKb = line.mid(9).toLong();
     }
     return s;
 }
 
-double MedianOf(std::vector<double> v)
+void StartupOn(Tally &tally, const QString &platform, const QString &configHome, const QString &file)
 {
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
+    std::vector<double> editorT, bareT, editorM, bareM;
+    // Alternating, the order swapped every time, as the other figures do.
+    for (int i = 0; i < 15; ++i) {
+        Start e, b;
+        if (i % 2 == 0) {
+            e = SpawnOnce(QStringLiteral(ORVENDAL_BENCH_STARTUP), platform, configHome, file);
+            b = SpawnOnce(QStringLiteral(ORVENDAL_BENCH_BARE), platform, configHome, file);
+        } else {
+            b = SpawnOnce(QStringLiteral(ORVENDAL_BENCH_BARE), platform, configHome, file);
+            e = SpawnOnce(QStringLiteral(ORVENDAL_BENCH_STARTUP), platform, configHome, file);
+        }
+        editorT.push_back(e.seconds);
+        bareT.push_back(b.seconds);
+        editorM.push_back(double(e.peakKb));
+        bareM.push_back(double(b.peakKb));
+    }
+    const Compared t = FromSamples(editorT, bareT);
+    const bool started = t.ours > 0 && t.ref > 0;
+    tally.Line(QStringLiteral("start to view painted, 256x256 (%1)").arg(platform), Human(t.ours),
+               Slower(QStringLiteral("bare window"), t), QStringLiteral("within 1.25x"),
+               started && t.Ratio() <= 1.25);
+    // The editor holds up to 17 grids of 256 x 257 bytes beyond a bare window.
+    const double gridsKb = 17.0 * 256 * 257 / 1024;
+    const double em = MedianOf(editorM), bm = MedianOf(bareM);
+    tally.Line(QStringLiteral("peak memory at that paint (%1)").arg(platform),
+               QStringLiteral("%1 MiB").arg(em / 1024, 0, 'f', 1),
+               QStringLiteral("bare window %1 MiB (%2x)").arg(bm / 1024, 0, 'f', 1).arg(bm > 0 ? em / bm : 0, 0, 'f', 2),
+               QStringLiteral("within 1.25x + grids"), em > 0 && em <= 1.25 * bm + gridsKb);
 }
 
 } // namespace
 
 void StartupFigures(Tally &tally)
 {
-    std::vector<double> editorT, bareT, editorM, bareM;
-    for (int i = 0; i < 11; ++i) {
-        const Start e = SpawnOnce(QStringLiteral(ORVENDAL_BENCH_STARTUP));
-        const Start b = SpawnOnce(QStringLiteral(ORVENDAL_BENCH_BARE));
-        editorT.push_back(e.seconds);
-        bareT.push_back(b.seconds);
-        editorM.push_back(e.peakKb);
-        bareM.push_back(b.peakKb);
-    }
-    const double et = MedianOf(editorT), bt = MedianOf(bareT);
-    const double em = MedianOf(editorM), bm = MedianOf(bareM);
-    tally.Line(QStringLiteral("start to first paint"), Human(et),
-               QStringLiteral("bare window %1 (%2x)").arg(Human(bt)).arg(et / bt, 0, 'f', 2),
-               QStringLiteral("within 1.25x"), et > 0 && et <= 1.25 * bt);
-    // The editor holds up to 17 grids of 256 x 257 bytes beyond a bare window.
-    const double gridsKb = 17.0 * 256 * 257 / 1024;
-    tally.Line(QStringLiteral("peak memory at first paint"), QStringLiteral("%1 MiB").arg(em / 1024, 0, 'f', 1),
-               QStringLiteral("bare window %1 MiB (%2x)").arg(bm / 1024, 0, 'f', 1).arg(em / bm, 0, 'f', 2),
-               QStringLiteral("within 1.25x + grids"), em > 0 && em <= 1.25 * bm + gridsKb);
+    // The settings hold the grid size, so the file opens at 256 x 256.
+    QTemporaryDir config;
+    QDir(config.path()).mkpath(QStringLiteral("Korvane"));
+    QFile ini(config.filePath(QStringLiteral("Korvane/orvendal.ini")));
+    ini.open(QIODevice::WriteOnly);
+    ini.write("[default]\nx=256\ny=256\n");
+    ini.close();
+
+    NullHost host;
+    COrvendalDoc doc(&host);
+    MakeGrid(doc, host, 256, 256);
+    FillRealistic(doc);
+    const QString file = config.filePath(QStringLiteral("drawing.txt"));
+    doc.OnSaveDocument(file);
+
+    StartupOn(tally, QStringLiteral("offscreen"), config.path(), file);
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        Tally::Skip(QStringLiteral("start to view painted (xcb)"), QStringLiteral("no X display; make bench starts Xvfb when it is installed"));
+    else
+        StartupOn(tally, QStringLiteral("xcb"), config.path(), file);
 }
 
 } // namespace bench

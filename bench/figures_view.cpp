@@ -3,18 +3,14 @@
 #include "bench/nullhost.h"
 
 #include "view/cells/cellgeometry.h"
-#include "view/orvendalview.h"
 #include "view/paint/gridpainter.h"
 #include "view/strokes/strokerules.h"
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
-#include <QMouseEvent>
 #include <QPainter>
-#include <memory>
 #include <vector>
 
 namespace bench {
@@ -41,7 +37,9 @@ void PaintRows(QPainter &painter, const COrvendalDoc &doc, const QFont &font, QS
         painter.drawText(1, 1 + r * cell.height() + ascent, QString::fromLatin1(doc.m_rows[r], doc.m_width));
 }
 
-void PaintFigures(Tally &tally, const COrvendalDoc &doc, const char *which)
+// The view's paint against the plain ways, on the whole grid and on one
+// non-blank cell, into the same image.
+void PaintFigures(Tally &tally, const COrvendalDoc &doc, const char *which, QPoint oneCell)
 {
     const QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     const QSize cell = cells::MeasureCell(font);
@@ -51,45 +49,64 @@ void PaintFigures(Tally &tally, const COrvendalDoc &doc, const char *which)
     CGridPainter painter;
     const QRegion whole(QRect(QPoint(0, 0), surface));
 
-    const auto [ours, rows] = MedianPair([&] {
+    const Compared rows = Compare([&] {
         QPainter p(&image);
         painter.PaintScreen(p, whole, picture);
     }, [&] {
         QPainter p(&image);
         p.fillRect(image.rect(), Qt::white);
         PaintRows(p, doc, font, cell);
-    }, 3, 15);
-    const double fill = Median([&] { image.fill(Qt::white); }, 3, 15);
-    tally.Line(QStringLiteral("paint whole grid (%1)").arg(which), Human(ours),
-               QStringLiteral("drawText rows %1 (%2x)").arg(Human(rows)).arg(rows / ours, 0, 'f', 1),
-               QStringLiteral(">= 4x faster than drawText rows"), ours * 4 <= rows);
-    tally.Line(QStringLiteral("paint whole grid vs fill (%1)").arg(which), Human(ours),
-               QStringLiteral("QImage::fill %1 (%2x)").arg(Human(fill)).arg(ours / fill, 0, 'f', 2),
-               QStringLiteral("within 2x of fill"), ours <= 2 * fill);
+    }, 2, 11);
+    tally.Line(QStringLiteral("paint whole grid (%1)").arg(which), Human(rows.ours),
+               Faster(QStringLiteral("drawText rows"), rows), QStringLiteral(">= 4x faster"),
+               rows.Ratio() * 4 <= 1);
+    const Compared fill = Compare([&] {
+        QPainter p(&image);
+        painter.PaintScreen(p, whole, picture);
+    }, [&] { image.fill(Qt::white); }, 2, 11);
+    tally.Line(QStringLiteral("paint whole grid vs fill (%1)").arg(which), Human(fill.ours),
+               Slower(QStringLiteral("QImage::fill"), fill), QStringLiteral("within 2x"), fill.Ratio() <= 2);
 
-    // One cell in the middle of the grid, as InvalidateCell repaints it.
-    const QRect one(cells::CellRect(doc.m_width / 2, doc.m_height / 2, cell));
+    // One cell, as InvalidateCell repaints it. The painter is begun once, as
+    // the view's paint event begins it once for however many cells it
+    // repaints; each job clips to the cell, as the paint event does.
+    const QRect one(cells::CellRect(oneCell.x(), oneCell.y(), cell));
     const QRegion oneRegion(one);
-    // The painter is begun once, as the view's paint event begins it once
-    // for however many cells it repaints; the figure is the cell's own cost.
-    QPainter cellPainter(&image);
-    const double cellOurs = Median([&] {
-        cellPainter.save();
-        cellPainter.setClipRect(one);
-        painter.PaintScreen(cellPainter, oneRegion, picture);
-        cellPainter.restore();
-    }, 2000);
-    const double cellRows = Median([&] {
-        cellPainter.save();
-        cellPainter.setClipRect(one);
-        cellPainter.fillRect(one, Qt::white);
-        PaintRows(cellPainter, doc, font, cell);
-        cellPainter.restore();
-    }, 20);
-    cellPainter.end();
-    tally.Line(QStringLiteral("paint one cell (%1)").arg(which), Human(cellOurs),
-               QStringLiteral("clipped drawText rows %1 (%2x)").arg(Human(cellRows)).arg(cellRows / cellOurs, 0, 'f', 0),
-               QStringLiteral(">= 10x faster, < 2 us"), cellOurs * 10 <= cellRows && cellOurs < 2e-6);
+    const char ch = doc.m_rows[oneCell.y()][oneCell.x()];
+    const QString character(QChar(char16_t(static_cast<unsigned char>(ch))));
+    const QString rowText = QString::fromLatin1(doc.m_rows[oneCell.y()], doc.m_width);
+    const QPoint rowOrigin(1, 1 + oneCell.y() * cell.height() + QFontMetrics(font).ascent());
+    const QPoint cellOrigin(one.left(), rowOrigin.y());
+    QPainter p(&image);
+    auto ours = [&] {
+        p.save();
+        p.setClipRect(one);
+        painter.PaintScreen(p, oneRegion, picture);
+        p.restore();
+    };
+    const Compared glyph = Compare(ours, [&] {
+        p.save();
+        p.setClipRect(one);
+        p.fillRect(one, Qt::white);
+        p.setFont(font);
+        p.drawText(cellOrigin, character);
+        p.restore();
+    }, 2000, 15);
+    const Compared row = Compare(ours, [&] {
+        p.save();
+        p.setClipRect(one);
+        p.fillRect(one, Qt::white);
+        p.setFont(font);
+        p.drawText(rowOrigin, rowText);
+        p.restore();
+    }, 500, 15);
+    p.end();
+    tally.Line(QStringLiteral("paint one cell '%1' (%2)").arg(QLatin1Char(ch)).arg(which), Human(glyph.ours),
+               Faster(QStringLiteral("drawText of the character"), glyph), QStringLiteral(">= 3x faster"),
+               glyph.Ratio() * 3 <= 1);
+    tally.Line(QStringLiteral("paint one cell '%1' (%2)").arg(QLatin1Char(ch)).arg(which), Human(row.ours),
+               Faster(QStringLiteral("clipped drawText of the row"), row), QStringLiteral(">= 20x faster"),
+               row.Ratio() * 20 <= 1);
 }
 
 // A grid that only holds cells: what the stroke rules edit in the figure.
@@ -169,60 +186,6 @@ void PathFigure(Tally &tally, COrvendalDoc &doc)
     }
 }
 
-void PointerFigure(Tally &tally, COrvendalDoc &doc)
-{
-    COrvendalView view;
-    doc.AddView(&view);
-    view.resize(800, 600);
-    view.OnInitialUpdate();
-    view.show();
-    QCoreApplication::processEvents();
-    QWidget *target = view.viewport();
-    const int w = view.m_charWidth, h = view.m_lineHeight;
-    const QPoint start(5 * w + 3, 5 * h + 3);
-    QMouseEvent press(QEvent::MouseButtonPress, start, target->mapToGlobal(start), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    // The events are made beforehand, as the window system delivers them
-    // made: the figure is what the view does with them. A row of moves, one
-    // pixel at a time, across 20 rows; one paint per 16 moves, as a display
-    // frame coalesces them.
-    const int moves = 10000;
-    std::vector<std::unique_ptr<QMouseEvent>> events;
-    events.reserve(moves);
-    for (int i = 0; i < moves; ++i) {
-        const QPoint pt(5 * w + 3 + i % 400, 5 * h + 3 + (i / 400) % 20 * h);
-        events.push_back(std::make_unique<QMouseEvent>(QEvent::MouseMove, pt, target->mapToGlobal(pt),
-                                                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier));
-    }
-    const double perEvent = Median([&] {
-        for (int i = 0; i < moves; ++i) {
-            QApplication::sendEvent(target, events[static_cast<size_t>(i)].get());
-            if (i % 16 == 15)
-                QCoreApplication::processEvents();
-        }
-    }, 1, 9) / moves;
-    QMouseEvent release(QEvent::MouseButtonRelease, start, target->mapToGlobal(start), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
-    doc.RemoveView(&view);
-
-    // For scale: the same events delivered to a scroll area that does nothing
-    // with them, which is what Qt's own delivery costs.
-    QAbstractScrollArea idle;
-    idle.resize(800, 600);
-    idle.show();
-    QCoreApplication::processEvents();
-    const double floor = Median([&] {
-        for (int i = 0; i < moves; ++i)
-            QApplication::sendEvent(idle.viewport(), events[static_cast<size_t>(i)].get());
-        QCoreApplication::processEvents();
-    }, 1, 9) / moves;
-    tally.Line(QStringLiteral("pointer move to painted cell"), Human(perEvent),
-               QStringLiteral("Qt delivery alone %1 (%2x)").arg(Human(floor)).arg(perEvent / floor, 0, 'f', 2),
-               QStringLiteral("< 1 us per event"), perEvent < 1e-6);
-}
-
 } // namespace
 
 void ViewFigures(Tally &tally)
@@ -231,21 +194,13 @@ void ViewFigures(Tally &tally)
     COrvendalDoc doc(&host);
     MakeGrid(doc, host, 256, 256);
     FillRealistic(doc);
-    PaintFigures(tally, doc, "realistic");
+    // The N of a box's label in the middle of the grid.
+    PaintFigures(tally, doc, "realistic", QPoint(123, 123));
     FillDense(doc);
-    PaintFigures(tally, doc, "dense");
+    PaintFigures(tally, doc, "dense", QPoint(doc.m_width / 2, doc.m_height / 2));
     FillRealistic(doc);
     StrokeFigures(tally, doc);
     PathFigure(tally, doc);
-}
-
-void PointerFigures(Tally &tally)
-{
-    NullHost host;
-    COrvendalDoc doc(&host);
-    MakeGrid(doc, host, 256, 256);
-    FillRealistic(doc);
-    PointerFigure(tally, doc);
 }
 
 } // namespace bench

@@ -29,13 +29,12 @@ void ZoomedPaintFigure(Tally &tally, const COrvendalDoc &doc)
     QImage image(surface, QImage::Format_RGB32);
     CGridPainter painter;
     const QRegion whole(QRect(QPoint(0, 0), surface));
-    const auto [ours, fill] = MedianPair([&] {
+    const Compared c = Compare([&] {
         QPainter p(&image);
         painter.PaintScreen(p, whole, picture);
     }, [&] { image.fill(Qt::white); }, 2, 15);
-    tally.Line(QStringLiteral("paint whole grid at 200% vs fill"), Human(ours),
-               QStringLiteral("QImage::fill %1 (%2x)").arg(Human(fill)).arg(ours / fill, 0, 'f', 2),
-               QStringLiteral("within 2x of fill"), ours <= 2 * fill);
+    tally.Line(QStringLiteral("paint whole grid at 200% vs fill"), Human(c.ours),
+               Slower(QStringLiteral("QImage::fill"), c), QStringLiteral("within 2x"), c.Ratio() <= 2);
 }
 
 // A zoom step rebuilds the atlas at the new size; the worst case draws every

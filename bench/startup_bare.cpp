@@ -1,8 +1,10 @@
 // The reference for the start-up figure: a bare main window with a menu bar,
-// a toolbar and a status bar, quitting at its first paint.
+// a toolbar, a status bar and a scrolling area in the middle, as large as the
+// editor's window on a large drawing, quitting once its area is painted.
 #include "firstpaint.h"
 
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -15,7 +17,10 @@ int main(int argc, char **argv)
     window.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("&New"));
     window.addToolBar(QStringLiteral("Toolbar"))->addAction(QStringLiteral("New"));
     window.statusBar()->showMessage(QStringLiteral("Ready"));
-    window.setCentralWidget(new QWidget);
+    auto *area = new QAbstractScrollArea;
+    area->viewport()->setAutoFillBackground(true);
+    window.setCentralWidget(area);
+    window.resize(window.screen()->availableGeometry().size() * 3 / 4);
     window.show();
     return app.exec();
 }

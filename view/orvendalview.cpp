@@ -21,6 +21,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QStyle>
 #include <QWheelEvent>
@@ -40,7 +41,7 @@ public:
     char &Cell(int column, int row) override { return m_doc.m_rows[row][column]; }
     void MarkModified() override { m_doc.SetModifiedFlag(true); }
     void RecordUndo() override { m_doc.PushUndo(); }
-    void CellChanged(int column, int row) override { m_view.InvalidateCell(column, row); }
+    void CellChanged(int column, int row) override { m_view.MouseChangedCell(column, row); }
     void CellsChanged(int column, int row, int columns, int rows) override
     {
         m_view.InvalidateCells(column, row, columns, rows);
@@ -95,6 +96,9 @@ COrvendalView::COrvendalView(QWidget *parent) : CScrollView(parent), m_keys(std:
     MeasureFont();
     RegisterCommands();
     viewport()->setMouseTracking(true);
+    // A display frame.
+    m_frame.setInterval(16);
+    connect(&m_frame, &QTimer::timeout, this, &COrvendalView::FlushMouseChanges);
 }
 
 COrvendalView::~COrvendalView() = default;
@@ -322,6 +326,33 @@ void COrvendalView::InvalidateShape()
         InvalidateCells(spans[i].column, spans[i].row, spans[i].columns, spans[i].rows);
 }
 
+void COrvendalView::MouseChangedCell(int column, int row)
+{
+    CommandStateChanged(IdleWhen::NextFrame);
+    if (!m_frame.isActive()) {
+        InvalidateCell(column, row);
+        m_frame.start();
+        return;
+    }
+    const QRect rect = cells::CellRect(column, row, CellSize());
+    if (m_frameCells.empty() || m_frameCells.back() != rect)
+        m_frameCells.push_back(rect);
+}
+
+void COrvendalView::FlushMouseChanges()
+{
+    // A frame without changes ends the pacing: the next change shows at once.
+    if (m_frameCells.empty()) {
+        m_frame.stop();
+        return;
+    }
+    QRegion changed;
+    for (const QRect &rect : m_frameCells)
+        changed |= rect;
+    m_frameCells.clear();
+    viewport()->update(changed.translated(-GetScrollPosition()));
+}
+
 // ---- Painting -----------------------------------------------------------------
 
 void COrvendalView::OnDraw(QPainter &painter, const QRegion &region, bool printing)
@@ -329,8 +360,12 @@ void COrvendalView::OnDraw(QPainter &painter, const QRegion &region, bool printi
     if (!printing)
         m_pendingCell = QRect();
     const COrvendalDoc *doc = GetDocument();
-    if (!doc || !doc->m_rows)
+    if (!doc || !doc->m_rows) {
+        if (!printing)
+            for (const QRect &r : region)
+                painter.fillRect(r, viewport()->palette().brush(QPalette::Window));
         return;
+    }
     CGridPicture picture;
     picture.rows = doc->m_rows.rows.data();
     // A box or a line being dragged out shows over the cells, unwritten.
@@ -450,6 +485,8 @@ void COrvendalView::RightPress(int column, int row)
 
 void COrvendalView::LeftRelease(bool arrow)
 {
+    // The end of the gesture shows at once.
+    FlushMouseChanges();
     // The capture ends by itself with the button; what is left is the state.
     m_autoScroll->Stop();
     if (m_shapeDrag.tool != ShapeTool::None) {
@@ -487,14 +524,18 @@ void COrvendalView::ExtendSelection(int column, int row)
     // no anchor to stretch from.
     if (!doc || !InGrid(column, row) || doc->m_selX1 == -1)
         return;
+    // The corner still in its cell: the band shows what it showed.
+    if (column == doc->m_selX2 && row == doc->m_selY2)
+        return;
     const QSize cell = CellSize();
     const QRect before = selection::BlockRect(doc->m_selX1, doc->m_selY1, doc->m_selX2, doc->m_selY2, cell);
     doc->m_selX2 = column;
     doc->m_selY2 = row;
     const QRect after = selection::BlockRect(doc->m_selX1, doc->m_selY1, doc->m_selX2, doc->m_selY2, cell);
-    // Repainted at once, and only where either band lies: the paint inverts
-    // the new band from the corners and restores the old one's pixels.
-    const QRegion changed = (QRegion(before) | QRegion(after)).translated(-GetScrollPosition());
+    // Repainted at once, in one paint, and only where the inversion changed:
+    // the cells in one band and not the other. The paint inverts them from
+    // the new corners, so the rest of both bands is left as it is.
+    const QRegion changed = selection::BandChange(before, after).translated(-GetScrollPosition());
     if (!changed.isEmpty())
         viewport()->repaint(changed);
     RefreshPointerPane();
@@ -579,6 +620,7 @@ void COrvendalView::keyReleaseEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Shift && m_blockDrag.SetBlanks(Blanks::Cover))
         InvalidateCells(m_blockDrag.Changed());
     CScrollView::keyReleaseEvent(event);
+    CommandStateChanged(IdleWhen::NextFrame);
 }
 
 // ---- Pointer -----------------------------------------------------------------

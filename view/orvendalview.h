@@ -13,6 +13,9 @@
 #include <QRect>
 #include <optional>
 #include <memory>
+#include <QTimer>
+
+#include <vector>
 
 class CAutoScroll;
 class COrvendalDoc;
@@ -54,6 +57,12 @@ public:
     void InvalidateCell(int column, int row);
     // Repaints a block of in-range cells.
     void InvalidateCells(int column, int row, int columns, int rows);
+    // A cell the mouse changed: repainted at once when it is the first change
+    // of a display frame, otherwise with the frame's other changes when the
+    // frame ends, so a fast mouse paints once per frame and not at every move.
+    void MouseChangedCell(int column, int row);
+    // Repaints the cells the mouse changed in this frame now.
+    void FlushMouseChanges();
 
     int m_grid = 0;        // Grid dots: 0 off, other on
     int m_selecting = 0;   // a rubber-band drag is in progress
@@ -153,6 +162,10 @@ private:
     // The cell last handed to update() and not painted since: a stroke that
     // stays in one cell asks for its repaint once, not at every move.
     QRect m_pendingCell;
+    // The cells changed in this display frame and not yet repainted, in
+    // document coordinates; the frame's timer runs while changes come.
+    std::vector<QRect> m_frameCells;
+    QTimer m_frame;
     CGridPainter m_painter;
     std::optional<QPoint> m_pointer;
     CPointerPane m_pointerPane;

@@ -17,9 +17,17 @@ std::optional<bool> LockKeyState(LockKey key)
     if (!display)
         return std::nullopt;
     // The indicators are looked up by name: their bit positions differ
-    // between keyboard maps.
-    const char *name = key == LockKey::Caps ? "Caps Lock" : key == LockKey::Num ? "Num Lock" : "Scroll Lock";
-    const Atom atom = XInternAtom(display, name, True);
+    // between keyboard maps. An atom never changes while the server runs, so
+    // each is asked for once.
+    static Display *atomsOf = nullptr;
+    static Atom atoms[3] = {None, None, None};
+    if (atomsOf != display) {
+        atomsOf = display;
+        const char *names[3] = {"Caps Lock", "Num Lock", "Scroll Lock"};
+        for (int i = 0; i < 3; ++i)
+            atoms[i] = XInternAtom(display, names[i], True);
+    }
+    const Atom atom = atoms[static_cast<int>(key)];
     Bool on = False;
     if (atom == None || !XkbGetNamedIndicator(display, atom, nullptr, &on, nullptr, nullptr))
         return std::nullopt;
@@ -28,4 +36,15 @@ std::optional<bool> LockKeyState(LockKey key)
     Q_UNUSED(key);
     return std::nullopt;
 #endif
+}
+
+void CLockKeys::Refresh()
+{
+    for (LockKey key : {LockKey::Caps, LockKey::Num, LockKey::Scroll})
+        m_on[static_cast<size_t>(key)] = LockKeyState(key).value_or(false);
+}
+
+bool CLockKeys::IsLockKey(int key)
+{
+    return key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_ScrollLock;
 }

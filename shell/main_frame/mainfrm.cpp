@@ -7,10 +7,11 @@
 #include "shell/framework/message.h"
 #include "shell/main_frame/appicon.h"
 #include "shell/main_frame/helppages.h"
-#include "shell/main_frame/lockkeys.h"
 #include "shell/main_frame/prompttracker.h"
 #include "view/tools/toolpane.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -52,7 +53,35 @@ bool CMainFrame::OnCreate()
     m_prompts->WatchMenuBar(*menuBar());
     m_prompts->WatchToolBar(*m_toolBar);
     SetMessageText(QString());
+    m_lockKeys.Refresh();
     return m_message != nullptr;
+}
+
+bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    // The locks are read again only when they can have changed: at a lock
+    // key, which reaches the program wherever its focus is, and when the
+    // program gets the focus back from a window where one may have been hit.
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        // A key event passes here once for each widget it travels up through.
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        const LockKeyEvent seen{key->type(), key->key(), key->timestamp()};
+        if (CLockKeys::IsLockKey(key->key()) && !key->isAutoRepeat() && seen != m_lastLockKey) {
+            m_lastLockKey = seen;
+            m_lockKeys.Refresh();
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+        if (static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason)
+            m_lockKeys.Refresh();
+        break;
+    default:
+        break;
+    }
+    return CFrameWnd::eventFilter(watched, event);
 }
 
 void CMainFrame::CreateToolBar()
@@ -92,9 +121,9 @@ void CMainFrame::RegisterHandlers()
     for (const LockPane &pane : {LockPane{ID_INDICATOR_CAPS, LockKey::Caps},
                                  LockPane{ID_INDICATOR_NUM, LockKey::Num},
                                  LockPane{ID_INDICATOR_SCRL, LockKey::Scroll}}) {
-        HandleUpdate(pane.id, [pane](CCmdUI &ui) {
+        HandleUpdate(pane.id, [this, pane](CCmdUI &ui) {
             ui.SetText(commands::PaneText(pane.id));
-            ui.Enable(LockKeyState(pane.key).value_or(false));
+            ui.Enable(m_lockKeys.IsOn(pane.key));
         });
     }
 

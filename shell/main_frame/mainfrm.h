@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/framework/ui/framewnd.h"
+#include "shell/main_frame/lockkeys.h"
 
 #include <QString>
 
@@ -30,6 +31,9 @@ public:
     QToolBar *ToolBar() const { return m_toolBar; }
     QLabel *MessagePane() const { return m_message; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void CreateToolBar();
     void CreateStatusBar();
@@ -38,4 +42,13 @@ private:
     QToolBar *m_toolBar = nullptr;
     QLabel *m_message = nullptr;
     CPromptTracker *m_prompts = nullptr;
+    CLockKeys m_lockKeys;
+    struct LockKeyEvent
+    {
+        int type = 0;
+        int key = 0;
+        quint64 timestamp = 0;
+        bool operator==(const LockKeyEvent &) const = default;
+    };
+    LockKeyEvent m_lastLockKey;
 };

@@ -390,7 +390,7 @@ void tst_Framework::menuOpenAndIdleRunUpdates()
     QCOMPARE(toolPane->text(), QStringLiteral("Tool=*"));
 
     // An input event brings one pass once it has been handled.
-    QTest::mouseMove(fx.view()->viewport(), QPoint(5, 5));
+    QTest::mouseClick(fx.view()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     QTRY_COMPARE(toolPane->text(), QStringLiteral("Tool=+"));
     QCOMPARE(capsPane->text(), QString());
     lockOn = true;

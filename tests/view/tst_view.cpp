@@ -659,11 +659,11 @@ void tst_View::bandMatchesThePaintedBlock()
         const QRect before = selection::BlockRect(2, 3, band.right(), band.bottom(), cell);
         const QRect after = selection::BlockRect(2, 3, to.x(), to.y(), cell);
         band.setBottomRight(to);
-        // Painted at once, and only where the old and the new band lie.
+        // Painted at once, and only where the old and the new band differ.
         QRegion repainted;
         for (const QRegion &r : std::as_const(f.view->drawn))
             repainted |= r;
-        QCOMPARE(repainted, (QRegion(before) | QRegion(after)) & QRegion(shownArea));
+        QCOMPARE(repainted, QRegion(before).xored(QRegion(after)) & QRegion(shownArea));
         // The window shows what a whole paint of the new selection shows.
         QCOMPARE(f.Shown(), f.Render().copy(shownArea));
         // A repaint across the band's edge (part of the window uncovered)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 
 // The pixels a selection shows inverted, in document coordinates. Each corner
@@ -18,6 +19,13 @@ inline QRect BlockRect(int x1, int y1, int x2, int y2, QSize cell)
     const int top = (y1 < y2 ? y1 : y2) * cell.height() + 1;
     const int bottom = (y1 < y2 ? y2 : y1) * cell.height() + 1;
     return QRect(left, top, right - left, bottom - top);
+}
+
+// The pixels whose inversion differs between two blocks: those in one and not
+// the other. Two blocks from one anchor differ by at most four strips.
+inline QRegion BandChange(const QRect &before, const QRect &after)
+{
+    return QRegion(before).xored(QRegion(after));
 }
 
 } // namespace selection

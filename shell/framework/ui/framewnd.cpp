@@ -9,12 +9,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QTimer>
 
 namespace {
 
@@ -41,7 +41,11 @@ private:
     QAction *m_action;
 };
 
-bool isInputEvent(QEvent::Type type)
+// The input that can change what a command shows. Pointer moves and the
+// wheel are left out: a move that changes something (a stroke, the rubber
+// band) is reported by the view, and the rest change nothing a command shows,
+// so a fast mouse does not run every update handler at every move.
+bool ChangesCommandState(QEvent::Type type)
 {
     switch (type) {
     case QEvent::KeyPress:
@@ -49,14 +53,15 @@ bool isInputEvent(QEvent::Type type)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
     case QEvent::FocusIn:
         return true;
     default:
         return false;
     }
 }
+
+// A display frame: the longest a gesture's changes wait for their idle pass.
+constexpr int kFrameMs = 16;
 
 } // namespace
 
@@ -65,6 +70,11 @@ CFrameWnd::CFrameWnd(QWidget *parent) : QMainWindow(parent), m_stack(new QStacke
     setCentralWidget(m_stack);
     setWindowTitle(AfxAppTitle());
     qApp->installEventFilter(this);
+    m_idleTimer.setSingleShot(true);
+    connect(&m_idleTimer, &QTimer::timeout, this, &CFrameWnd::UpdateAll);
+    // Paste follows the clipboard, whichever program changed it.
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        connect(clipboard, &QClipboard::dataChanged, this, [this] { ScheduleIdle(); });
 }
 
 CFrameWnd::~CFrameWnd()
@@ -180,6 +190,8 @@ void CFrameWnd::UpdatePane(int id)
 
 void CFrameWnd::UpdateAll()
 {
+    // Whatever asked for a pass has it now.
+    m_idleTimer.stop();
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
         CActionCmdUI ui(it.key(), it.value());
         RouteUpdate(ui);
@@ -228,19 +240,18 @@ bool CFrameWnd::eventFilter(QObject *watched, QEvent *event)
         if (w && w->window() == this)
             UpdateAll();
     }
-    if (isInputEvent(event->type()))
+    if (ChangesCommandState(event->type()))
         ScheduleIdle();
     return QMainWindow::eventFilter(watched, event);
 }
 
-void CFrameWnd::ScheduleIdle()
+void CFrameWnd::ScheduleIdle(IdleWhen when)
 {
-    // One pass once the event queue has drained, however many events came.
-    if (m_idlePending)
+    // One pass, however many events asked for it; a pass due at once
+    // replaces one waiting for the frame, never the other way round.
+    const int delay = when == IdleWhen::NextPass ? 0 : kFrameMs;
+    if (m_idleTimer.isActive() && m_idleDelay <= delay)
         return;
-    m_idlePending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_idlePending = false;
-        UpdateAll();
-    });
+    m_idleDelay = delay;
+    m_idleTimer.start(delay);
 }

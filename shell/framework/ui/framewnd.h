@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
+#include <QTimer>
 
 class QAction;
 class QLabel;
@@ -19,8 +20,11 @@ class CSingleDocTemplate;
 // commands. Every QAction that stands for a command is bound here by id;
 // triggering it runs the command through view, document, document commands,
 // frame and application, first handler wins. Update handlers run when a menu
-// opens, at idle (after each input event has been handled) for toolbar buttons
-// and status panes, and before a key's command, which is dropped if disabled.
+// opens, before a key's command (which is dropped if disabled), and at idle
+// for toolbar buttons and status panes: once the event loop has drained after
+// something that can change what a command shows (a key, a mouse button, the
+// focus, the window's activation, the clipboard, a command, or a change the
+// view reports). A pointer move that changes nothing runs no update handler.
 class CFrameWnd : public QMainWindow, public CCmdTarget
 {
     Q_OBJECT
@@ -63,6 +67,10 @@ public:
     // Runs the update handler of one bound pane now: for a pane that follows
     // the pointer and should not wait for the idle pass.
     void UpdatePane(int id);
+    // Asks for one idle pass, however often it is asked before the pass runs:
+    // once the event loop has drained, or, for changes that come with every
+    // pointer move of a gesture, at most once per display frame.
+    void ScheduleIdle(IdleWhen when = IdleWhen::NextPass);
 
     // "<title> - orvendal".
     void OnUpdateFrameTitle();
@@ -76,7 +84,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void ScheduleIdle();
     CCmdRoute Route() const;
     std::vector<const CCmdTarget *> Chain() const;
     void UpdatePane(int id, QLabel *pane);
@@ -87,5 +94,6 @@ private:
     CSingleDocTemplate *m_template = nullptr;
     QMap<int, QAction *> m_actions;
     QMap<int, QLabel *> m_panes;
-    bool m_idlePending = false;
+    QTimer m_idleTimer;
+    int m_idleDelay = 0;
 };

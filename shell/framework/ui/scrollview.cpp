@@ -1,5 +1,7 @@
 #include "shell/framework/ui/scrollview.h"
 
+#include "shell/framework/ui/framewnd.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -7,9 +9,11 @@
 CScrollView::CScrollView(QWidget *parent) : QAbstractScrollArea(parent)
 {
     // Where the surface ends the viewport shows the window colour, as the
-    // area around a dialog's controls does.
+    // area around a dialog's controls does. The paint fills that itself and
+    // OnDraw paints every pixel of the surface, so Qt need not fill the
+    // viewport's background before each paint.
     viewport()->setBackgroundRole(QPalette::Window);
-    viewport()->setAutoFillBackground(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void CScrollView::SetScrollSizes(QSize total, QSize page, QSize line)
@@ -34,14 +38,25 @@ void CScrollView::ScrollToPosition(QPoint pos)
 
 void CScrollView::OnUpdate(CView *)
 {
+    // A document-wide change: the whole view, and what the commands show.
     viewport()->update();
+    CommandStateChanged(IdleWhen::NextPass);
+}
+
+void CScrollView::CommandStateChanged(IdleWhen when)
+{
+    if (auto *frame = qobject_cast<CFrameWnd *>(window()))
+        frame->ScheduleIdle(when);
 }
 
 void CScrollView::paintEvent(QPaintEvent *event)
 {
     const QPoint origin = GetScrollPosition();
+    // Qt clips the painter to the event's region already.
     QPainter painter(viewport());
-    painter.setClipRegion(event->region());
+    const QRegion outside = event->region() - QRect(-origin, m_total);
+    for (const QRect &r : outside)
+        painter.fillRect(r, viewport()->palette().brush(QPalette::Window));
     painter.translate(-origin);
     OnDraw(painter, event->region().translated(origin), false);
 }

@@ -10,6 +10,12 @@ class QPaintDevice;
 class QPainter;
 class QPrinter;
 
+// When the frame's idle pass (the update handlers of the toolbar buttons and
+// status panes) is to run after a change: once the event loop has drained, or
+// at most once per display frame, for changes that every pointer move of a
+// gesture may bring.
+enum class IdleWhen { NextPass, NextFrame };
+
 // The framework's scrolling view: a QAbstractScrollArea whose viewport shows a
 // region of a larger document surface. The program's view paints that surface
 // in document coordinates in OnDraw and says how large it is with
@@ -31,7 +37,8 @@ public:
 
     // Paints the document. On the screen the painter's origin is already moved
     // by minus the scroll position and clipped to the region being repainted
-    // (given in document coordinates); for a printer page the origin is the
+    // (given in document coordinates), and every pixel of that region inside
+    // the total size is to be painted; for a printer page the origin is the
     // page's and `printing` is set.
     virtual void OnDraw(QPainter &painter, const QRegion &region, bool printing) = 0;
 
@@ -55,6 +62,11 @@ public:
     void OnUpdate(CView *sender) override;
 
 protected:
+    // The view changed what a command may show (the document, the selection,
+    // an option) outside a command, a key or a button: the frame's idle pass
+    // is to follow.
+    void CommandStateChanged(IdleWhen when);
+
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
