@@ -134,6 +134,8 @@ void CSingleDocTemplate::FinishOpen(bool makeVisible)
 {
     m_frame->OnUpdateFrameTitle();
     m_view->OnInitialUpdate();
+    if (changesSettled)
+        changesSettled();
     if (makeVisible && !m_frame->isVisible())
         m_frame->show();
 }
@@ -148,6 +150,8 @@ bool CSingleDocTemplate::SaveModified()
     case MsgAnswer::Yes:
         return DoFileSave();
     case MsgAnswer::No:
+        if (changesSettled)
+            changesSettled();
         return true;
     default:
         return false;
@@ -200,5 +204,7 @@ bool CSingleDocTemplate::DoSave(const QString &path)
     m_doc->SetModifiedFlag(false);
     if (addToRecentFiles)
         addToRecentFiles(target);
+    if (changesSettled)
+        changesSettled();
     return true;
 }
