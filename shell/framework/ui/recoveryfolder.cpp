@@ -28,9 +28,15 @@ std::unique_ptr<QLockFile> TryLock(const QString &path)
 
 } // namespace
 
+// The process, the moment and a count: unique even for two runs of the
+// application object in one process.
 CRecoveryFolder::CRecoveryFolder()
-    : m_id(QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch()))
 {
+    static int count = 0;
+    m_id = QStringLiteral("%1-%2-%3")
+               .arg(QCoreApplication::applicationPid())
+               .arg(QDateTime::currentMSecsSinceEpoch())
+               .arg(++count);
 }
 
 CRecoveryFolder::~CRecoveryFolder() = default;
