@@ -11,7 +11,8 @@ int main(int argc, char **argv)
     bench::Tally tally;
     std::printf("%-44s %-12s %-36s %-34s %s\n", "figure", "median", "reference (ratio)", "target",
                 "verdict");
-    // With arguments, only the named groups run: document, view, pointer, startup.
+    // With arguments, only the named groups run: document, view, pointer,
+    // startup, recovery.
     const QStringList groups = app.arguments().mid(1);
     const auto wanted = [&](const char *group) {
         return groups.isEmpty() || groups.contains(QLatin1String(group));
@@ -24,6 +25,8 @@ int main(int argc, char **argv)
         bench::PointerFigures(tally);
     if (wanted("startup"))
         bench::StartupFigures(tally);
+    if (wanted("recovery"))
+        bench::RecoveryFigures(tally);
     std::printf("%d of %d targets met\n", tally.met, tally.total);
     return 0;
 }

@@ -86,5 +86,6 @@ void DocumentFigures(Tally &tally);
 void ViewFigures(Tally &tally);
 void PointerFigures(Tally &tally);
 void StartupFigures(Tally &tally);
+void RecoveryFigures(Tally &tally);
 
 } // namespace bench
