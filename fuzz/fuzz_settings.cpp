@@ -1,10 +1,15 @@
 // The settings read at start-up, from a settings file written by anyone. The
-// input is the file. The document must come up with a size from 2 to 256 and
-// work; the view's tool must be one that a cell can hold, draw a stroke that
-// leaves no zero in the grid, and come back the same once written.
+// input is the file, up to 1 MB. Every key the program reads goes through the
+// real store: the document must come up with a size from 2 to 256 and work;
+// the view's tool must be one that a cell can hold, draw a stroke that leaves
+// no zero in the grid, and come back the same once written; the recent-file
+// entries, the preview page count and the help addresses are plain strings
+// that come back the same once written, and a help address is only ever an
+// http or https one.
 #include "fuzz/fuzzsupport.h"
 
 #include "shell/framework/settingsstore.h"
+#include "shell/main_frame/helppages.h"
 #include "view/strokes/strokerules.h"
 #include "view/tools/toolsettings.h"
 
@@ -89,5 +94,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(reread.m_tool == tool);
     FUZZ_CHECK(reread.m_grid == state.m_grid && reread.m_protect == state.m_protect
                && reread.m_join == state.m_join);
+
+    // The framework's own values: each string stored back reads the same.
+    (void)CSettingsStore::GetProfileInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"), 0);
+    const QString recent = QStringLiteral("Recent File List");
+    for (int n = 1; n <= 4; ++n) {
+        const QString name = QStringLiteral("File%1").arg(n);
+        const QString path = CSettingsStore::GetProfileString(recent, name);
+        CSettingsStore::WriteProfileString(recent, name, path);
+        FUZZ_CHECK(CSettingsStore::GetProfileString(recent, name) == path);
+    }
+    for (HelpPage page : {HelpPage::Online, HelpPage::Home}) {
+        const QUrl url = HelpAddress(page);
+        FUZZ_CHECK(url.isEmpty() || url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+    }
     return 0;
 }

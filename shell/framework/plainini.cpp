@@ -144,10 +144,6 @@ QString UnescapeValue(const QByteArray &value)
     qsizetype i = 0;
     while (i < value.size() && IsBlank(value.at(i)))
         ++i;
-    // A leading "@@" stands for a value that itself begins with "@".
-    const bool atEscaped = value.mid(i, 2) == "@@";
-    if (atEscaped)
-        i += 1;
     while (i < value.size()) {
         const char c = value.at(i);
         if (c == '"') {
@@ -206,6 +202,10 @@ QString UnescapeValue(const QByteArray &value)
     while (end > keep && (out.at(end - 1) == QLatin1Char(' ') || out.at(end - 1) == QLatin1Char('\t')))
         --end;
     out.truncate(end);
+    // A leading "@@" stands for a value that itself begins with "@"; any
+    // other "@" form is kept as the text it is.
+    if (out.startsWith(QLatin1String("@@")))
+        out.remove(0, 1);
     return out;
 }
 
@@ -242,7 +242,13 @@ QByteArray EscapeValue(const QString &value)
             out += char(ch);
             break;
         default:
-            if (ch <= 0x1F) {
+            if (qc.isSurrogate()) {
+                // A half of a pair has no UTF-8 of its own.
+                out += "\\x";
+                for (int shift = 12; shift >= 0; shift -= 4)
+                    out += kHex[(ch >> shift) & 15];
+                escapeNextIfHex = true;
+            } else if (ch <= 0x1F) {
                 out += "\\x";
                 out += kHex[(ch >> 4) & 15];
                 out += kHex[ch & 15];
