@@ -193,8 +193,6 @@ QString UnescapeValue(const QByteArray &value)
         } else {
             run += c;
             ++i;
-            if (quoted)
-                protect();
         }
     }
     flush();

@@ -46,6 +46,7 @@ void tst_SettingsFormat::sameAsQtIni_data()
     QTest::newRow("control characters") << "default" << "tab\there\nline\x01" "1";
     QTest::newRow("starts with @") << "default" << "@Variant(x)";
     QTest::newRow("beyond ASCII") << "Recent File List" << "/home/m\u00e9/\u2713.txt";
+    QTest::newRow("beyond ASCII, quoted") << "Recent File List" << " /home/m\u00e9/a, b.txt";
     QTest::newRow("empty") << "default" << "";
 }
 

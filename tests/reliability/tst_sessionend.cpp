@@ -70,6 +70,7 @@ private slots:
     void unregisterRemovesWithoutOpening();
     void recoveryAskedOnlyWithWindow_data();
     void recoveryAskedOnlyWithWindow();
+    void killedRunLeavesNoClutter();
 
 private:
     QProcessEnvironment Env() const;
@@ -106,6 +107,12 @@ QProcessEnvironment tst_SessionEnd::Env() const
 
 int tst_SessionEnd::RunAndSignal(const QStringList &args, int signalNumber, QString *err)
 {
+    const auto locks = [this] { return QDir(State()).entryList({"*.lock"}, QDir::Files); };
+    const QStringList before = locks();
+    const auto claimed = [&] {
+        const QStringList now = locks();
+        return std::any_of(now.cbegin(), now.cend(), [&](const QString &l) { return !before.contains(l); });
+    };
     QProcess p;
     p.setProcessEnvironment(Env());
     p.start(QStringLiteral(ORVENDAL_BINARY), args);
@@ -113,7 +120,7 @@ int tst_SessionEnd::RunAndSignal(const QStringList &args, int signalNumber, QStr
         return -1;
     QElapsedTimer clock;
     clock.start();
-    while (QDir(State()).entryList({"*.lock"}, QDir::Files).isEmpty() && clock.elapsed() < 20000)
+    while (!claimed() && clock.elapsed() < 20000)
         if (p.waitForFinished(50))
             break;
     if (p.state() == QProcess::Running)
@@ -284,6 +291,17 @@ void tst_SessionEnd::recoveryAskedOnlyWithWindow()
     QVERIFY2(code >= 0, qPrintable(err));
     QCOMPARE(err.contains("orvendal: A drawing that was not saved was recovered: Untitled, changed "), asked);
     QCOMPARE(QFile::exists(planted), !asked);
+}
+
+// A run killed outright leaves its lock behind; the next run clears it away
+// once it sees that no drawing goes with it.
+void tst_SessionEnd::killedRunLeavesNoClutter()
+{
+    QString err;
+    QCOMPARE(RunAndSignal({}, SIGKILL, &err), -1);
+    QCOMPARE(QDir(State()).entryList({"*.lock"}, QDir::Files).size(), 1);
+    QCOMPARE(RunAndSignal({}, SIGTERM, &err), 143);
+    QCOMPARE(QDir(State()).entryList(QDir::Files), QStringList{});
 }
 
 QTEST_GUILESS_MAIN(tst_SessionEnd)

@@ -64,7 +64,26 @@ bool CRecoveryFolder::Claim()
         return false;
     ::chmod(name.constData(), 0700);
     m_lock = TryLock(folder + QLatin1Char('/') + m_id + kLockSuffix);
+    if (m_lock)
+        Tidy();
     return m_lock != nullptr;
+}
+
+// Runs that were killed leave their lock behind; with no drawing of theirs
+// left, such locks (and markers of files since deleted) are only clutter.
+void CRecoveryFolder::Tidy() const
+{
+    const QDir folder(Location());
+    for (const QString &name : folder.entryList({QLatin1Char('*') + kLockSuffix}, QDir::Files | QDir::Hidden)) {
+        const QString id = name.chopped(kLockSuffix.size());
+        if (id == m_id || folder.exists(id + kRecoverySuffix))
+            continue;
+        if (std::unique_ptr<QLockFile> lock = TryLock(folder.filePath(name)))
+            lock->unlock();
+    }
+    for (const QString &name : folder.entryList({QLatin1Char('*') + kReportedSuffix}, QDir::Files | QDir::Hidden))
+        if (!folder.exists(name.chopped(kReportedSuffix.size())))
+            QFile::remove(folder.filePath(name));
 }
 
 QString CRecoveryFolder::OwnFile() const

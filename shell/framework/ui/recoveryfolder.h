@@ -43,6 +43,8 @@ public:
     static void Remove(const QString &file);
 
 private:
+    void Tidy() const;
+
     QString m_id;
     std::unique_ptr<QLockFile> m_lock;
 };
