@@ -92,7 +92,9 @@ int COrvendalApp::ExitInstance()
 
 bool COrvendalApp::IsInteractiveStart(const CCommandLineInfo &info)
 {
-    // Every start that ends by itself says so here.
+    // The one place that tells a run with a window from one that ends by
+    // itself; a new way of running without a window belongs in the second
+    // group.
     switch (info.m_nShellCommand) {
     case CCommandLineInfo::FileNew:
     case CCommandLineInfo::FileOpen:
