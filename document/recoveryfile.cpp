@@ -19,7 +19,7 @@ constexpr qint64 kMaxFile = kMaxHeader + qint64(COrvendalDoc::kMaxSize) * (COrve
 
 QByteArray Digest(const QByteArray &head, const char *rows, qsizetype size)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
     hash.addData(head);
     hash.addData(QByteArrayView(rows, size));
     return hash.result().toHex();
@@ -61,7 +61,7 @@ QByteArray Encode(const CGridRows &rows, int width, int height, const QString &t
         body.append(rows[r], width);
         body.append('\n');
     }
-    return head + "sha256 " + Digest(head, body.constData(), body.size()) + '\n' + body;
+    return head + "blake2b " + Digest(head, body.constData(), body.size()) + '\n' + body;
 }
 
 bool Decode(const QByteArray &bytes, CRecoveredDrawing &out)
@@ -78,7 +78,7 @@ bool Decode(const QByteArray &bytes, CRecoveredDrawing &out)
     if (!NextLine(bytes, pos, line) || !Field(line, "path", path))
         return false;
     const qsizetype headEnd = pos;
-    if (!NextLine(bytes, pos, line) || !Field(line, "sha256", digest))
+    if (!NextLine(bytes, pos, line) || !Field(line, "blake2b", digest))
         return false;
 
     const QList<QByteArray> dims = size.split(' ');

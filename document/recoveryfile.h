@@ -13,7 +13,7 @@
 //   size <width> <height>
 //   title <title, percent-encoded UTF-8>
 //   path <full path or nothing, percent-encoded UTF-8>
-//   sha256 <hex digest of the lines above and the rows below>
+//   blake2b <BLAKE2b-256 hex digest of the lines above and the rows below>
 //   <height rows of exactly width cells, each followed by LF>
 //
 // Cells are stored as they are: a row is its fixed number of bytes, so no
