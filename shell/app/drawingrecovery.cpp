@@ -95,6 +95,8 @@ void CDrawingRecovery::OfferRecovered()
     // The locks of the files taken here are let go when the list goes.
     std::vector<CRecoveryFolder::CStale> stale = m_folder.TakeStale();
     for (const CRecoveryFolder::CStale &entry : stale) {
+        if (m_ending)
+            return;
         recoveryfile::CRecoveredDrawing drawing;
         switch (recoveryfile::Load(entry.file, drawing)) {
         case recoveryfile::LoadResult::Unreadable:
@@ -116,10 +118,14 @@ void CDrawingRecovery::OfferRecovered()
         const MsgAnswer answer = AfxMessageBox(
             QStringLiteral("A drawing that was not saved was recovered: %1, changed %2. Open it?").arg(name, changed),
             MsgButtons::YesNo, MsgIcon::Question);
-        if (answer != MsgAnswer::Yes) {
+        if (answer == MsgAnswer::No) {
             CRecoveryFolder::Remove(entry.file);
             continue;
         }
+        // A box closed without an answer (a signal ending the run while it
+        // was shown) deletes nothing: the next start asks again.
+        if (answer != MsgAnswer::Yes)
+            return;
         // Kept in this run's own file before the old one goes, so the drawing
         // is never without one.
         if (Open(drawing) && m_keeper.WriteNow())

@@ -258,14 +258,16 @@ void tst_Recovery::settledChangesRemoveFile()
 
 void tst_Recovery::offeredAtStart_data()
 {
-    QTest::addColumn<bool>("yes");
-    QTest::newRow("Yes opens it") << true;
-    QTest::newRow("No deletes it") << false;
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::newRow("Yes opens it") << MsgAnswer::Yes;
+    QTest::newRow("No deletes it") << MsgAnswer::No;
+    QTest::newRow("closed unanswered: kept for the next start") << MsgAnswer::Cancel;
 }
 
 void tst_Recovery::offeredAtStart()
 {
-    QFETCH(bool, yes);
+    QFETCH(MsgAnswer, answer);
+    const bool yes = answer == MsgAnswer::Yes;
     QTemporaryDir dir;
     const QString path = dir.filePath("box.txt");
     QFile old(path);
@@ -276,12 +278,12 @@ void tst_Recovery::offeredAtStart()
     QVERIFY(!planted.isEmpty());
     const QString changed = QLocale().toString(QFileInfo(planted).lastModified(), QLocale::ShortFormat);
 
-    MessageRecorder messages(yes ? MsgAnswer::Yes : MsgAnswer::No);
+    MessageRecorder messages(answer);
     COrvendalApp app;
     Start(app);
     QCOMPARE(messages.texts, QStringList{QStringLiteral("A drawing that was not saved was recovered: %1, changed %2. Open it?")
                                              .arg(path, changed)});
-    QVERIFY(!QFile::exists(planted));
+    QCOMPARE(QFile::exists(planted), answer == MsgAnswer::Cancel);
     COrvendalDoc *doc = Doc(app);
     if (yes) {
         QCOMPARE(doc->m_width, 5);
@@ -301,7 +303,7 @@ void tst_Recovery::offeredAtStart()
     } else {
         QCOMPARE(doc->m_width, 80);
         QVERIFY(!doc->IsModified());
-        QVERIFY(RecoveryFiles().isEmpty());
+        QCOMPARE(RecoveryFiles().size(), answer == MsgAnswer::Cancel ? 1 : 0);
     }
     app.ExitInstance();
 }
