@@ -126,6 +126,8 @@ private slots:
     void signalEndsRun();
     void sessionEnd_data();
     void sessionEnd();
+    void neverOverTheUsersFile_data();
+    void neverOverTheUsersFile();
 
 private:
     // Starts the program's first document, with short waits.
@@ -427,6 +429,41 @@ void tst_Recovery::sessionEnd()
     if (kept)
         QCOMPARE(KeptCells(), Cells(*doc));
     app.ExitInstance();
+}
+
+void tst_Recovery::neverOverTheUsersFile_data()
+{
+    QTest::addColumn<bool>("symlink");
+    QTest::newRow("the drawing's own file in its place") << false;
+    QTest::newRow("a symlink to the user's file in its place") << true;
+}
+
+void tst_Recovery::neverOverTheUsersFile()
+{
+    QFETCH(bool, symlink);
+    QTemporaryDir dir;
+    MessageRecorder messages;
+    COrvendalApp app;
+    Start(app, 60000, 60000);
+    const QString own = app.Recovery()->Folder().OwnFile();
+    const QString users = symlink ? dir.filePath("box.txt") : own;
+    QFile f(users);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("mine\r\n");
+    f.close();
+    if (symlink)
+        QVERIFY(QFile::link(users, own));
+    COrvendalDoc *doc = Doc(app);
+    doc->SetPathName(users);
+    doc->m_selX1 = doc->m_selX2 = doc->m_selY1 = doc->m_selY2 = 0;
+    doc->PlaceText("+");
+    QVERIFY(!app.Recovery()->Keeper().WriteNow());
+    QFile again(users);
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    QCOMPARE(again.readAll(), QByteArray("mine\r\n"));
+    QVERIFY(app.GetDocTemplate()->DoFileSave());
+    app.ExitInstance();
+    QVERIFY(QFile::exists(users));
 }
 
 QTEST_MAIN(tst_Recovery)

@@ -52,8 +52,7 @@ bool CRecoveryKeeper::WriteNow()
         return false;
     // Never over the user's own file, nor through a symlink someone put in
     // the file's place.
-    const QString own = documentPath ? documentPath() : QString();
-    if (!own.isEmpty() && QFileInfo(own).absoluteFilePath() == QFileInfo(file).absoluteFilePath())
+    if (IsUsersFile(file))
         return false;
     struct stat st;
     if (::lstat(QFile::encodeName(file).constData(), &st) == 0 && !S_ISREG(st.st_mode))
@@ -70,6 +69,12 @@ void CRecoveryKeeper::Discard()
     m_timer.stop();
     m_pendingSince.invalidate();
     const QString file = m_folder.OwnFile();
-    if (!file.isEmpty())
+    if (!file.isEmpty() && !IsUsersFile(file))
         QFile::remove(file);
+}
+
+bool CRecoveryKeeper::IsUsersFile(const QString &file) const
+{
+    const QString own = documentPath ? documentPath() : QString();
+    return !own.isEmpty() && QFileInfo(own).absoluteFilePath() == QFileInfo(file).absoluteFilePath();
 }

@@ -50,6 +50,7 @@ public:
 
 private:
     void OnTimer();
+    bool IsUsersFile(const QString &file) const;
 
     CRecoveryFolder &m_folder;
     QTimer m_timer;
