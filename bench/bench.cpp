@@ -66,7 +66,7 @@ int main(int argc, char **argv)
     if (!child)
         std::printf("%-44s %-11s %-66s %-24s %s\n", "figure", "median", "reference (ratio, lowest-highest)",
                     "target", "verdict");
-    // With arguments, only the named groups run: document, view, window, startup, zoom, export.
+    // With arguments, only the named groups run: document, view, window, startup, zoom, export, recovery.
     const QStringList groups = app.arguments().mid(child ? 3 : 1);
     const auto wanted = [&](const char *group) { return groups.isEmpty() || groups.contains(QLatin1String(group)); };
     if (wanted("document") && !child)
@@ -84,6 +84,8 @@ int main(int argc, char **argv)
         bench::ZoomFigures(tally);
     if (wanted("export") && !child)
         bench::ExportFigures(tally);
+    if (wanted("recovery") && !child)
+        bench::RecoveryFigures(tally);
     if (child)
         std::printf("tally %d %d\n", tally.met, tally.total);
     else

@@ -162,5 +162,6 @@ void WindowFigures(Tally &tally, const QString &platform);
 void StartupFigures(Tally &tally);
 void ZoomFigures(Tally &tally);
 void ExportFigures(Tally &tally);
+void RecoveryFigures(Tally &tally);
 
 } // namespace bench

@@ -283,6 +283,24 @@ bool COrvendalDoc::OnSaveDocument(const QString &path)
     return false;
 }
 
+bool COrvendalDoc::TakeRecovered(int width, int height, const QByteArray &cells)
+{
+    if (width < kMinSize || width > kMaxSize || height < kMinSize || height > kMaxSize
+        || cells.size() != qsizetype(width) * height)
+        return false;
+    if ((width != m_width || height != m_height || !m_rows) && !ReplaceGrids(width, height))
+        return false;
+    for (int r = 0; r < height; ++r)
+        std::memcpy(m_rows[r], cells.constData() + qsizetype(r) * width, size_t(width));
+    ResetUndo();
+    if (HasSelection()
+        && (std::max(m_selX1, m_selX2) >= m_width || std::max(m_selY1, m_selY2) >= m_height))
+        ClearSelection();
+    SetModifiedFlag(true);
+    UpdateAllViews(nullptr);
+    return true;
+}
+
 // ---- Undo ring ---------------------------------------------------------------
 
 // The slots from m_undoOldest + 1 to m_undoCurrent hold the grids before

@@ -41,6 +41,11 @@ public:
     bool OnNewDocument() override;
     bool OnOpenDocument(const QString &path) override;
     bool OnSaveDocument(const QString &path) override;
+    // Puts a recovered drawing in place of the current one: its size and its
+    // height rows of width cells, with an empty undo ring, marked modified.
+    // The size is not remembered for the next start. False when the grids
+    // cannot be built ("Memory error" has been shown); the drawing stays.
+    bool TakeRecovered(int width, int height, const QByteArray &cells);
 
     // Undo ring. A push records a new step and gives up the steps to redo;
     // Undo and Redo exchange the grid with the snapshot they restore, so the

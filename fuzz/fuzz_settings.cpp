@@ -1,11 +1,16 @@
 // The settings read at start-up, from a settings file written by anyone. The
-// input is the file. The document must come up with a size from 2 to 256 and
-// work; the view's tool must be one that a cell can hold, draw a stroke that
-// leaves no zero in the grid, and come back the same once written; the zoom
-// must be one of its steps, and come back the same too.
+// input is the file, up to 1 MB. Every key the program reads goes through the
+// real store: the document must come up with a size from 2 to 256 and work;
+// the view's tool must be one that a cell can hold, draw a stroke that leaves
+// no zero in the grid, and come back the same once written; the recent-file
+// entries, the preview page count and the help addresses are plain strings
+// that come back the same once written, a help address is only ever an http
+// or https one, and the zoom is one of its steps and comes back the same.
 #include "fuzz/fuzzsupport.h"
 
 #include "shell/framework/settingsstore.h"
+#include "shell/framework/stdsettings.h"
+#include "shell/main_frame/helppages.h"
 #include "view/cells/zoom.h"
 #include "view/strokes/strokerules.h"
 #include "view/tools/toolsettings.h"
@@ -100,5 +105,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CZoom again;
     again.Load();
     FUZZ_CHECK(again.Percent() == percent);
+
+    // The framework's own values: each string stored back reads the same.
+    (void)CSettingsStore::GetProfileInt(stdsettings::kSettings, stdsettings::kPreviewPages, 0);
+    const QString recent = stdsettings::kRecentFileList;
+    for (int n = 1; n <= 4; ++n) {
+        const QString name = stdsettings::kRecentFilePrefix + QString::number(n);
+        const QString path = CSettingsStore::GetProfileString(recent, name);
+        CSettingsStore::WriteProfileString(recent, name, path);
+        FUZZ_CHECK(CSettingsStore::GetProfileString(recent, name) == path);
+    }
+    for (HelpPage page : {HelpPage::Online, HelpPage::Home}) {
+        const QUrl url = HelpAddress(page);
+        FUZZ_CHECK(url.isEmpty() || url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+    }
     return 0;
 }

@@ -25,25 +25,18 @@ if [ ${#targets[@]} -eq 0 ]; then
     exit 1
 fi
 
-# The largest input each target needs: a 256 x 256 grid, or a library file
-# past its capacity.
+# The largest input each target needs: a 256 x 256 grid, a library file
+# past its capacity, a settings file of up to 1 MB.
 max_len() {
     case $1 in
         fuzz_open|fuzz_clipboard) echo 70000 ;;
+        fuzz_settings) echo 1048576 ;;
         *) echo 8192 ;;
     esac
 }
 
-# The settings file's typed values ("@Variant(...)") are read by Qt's
-# deserializer, which asks for as much as a crafted length names and copes
-# when that allocation fails (tests/reliability starts the program so under an
-# address-space limit). For that target such requests fail here too, as on a
-# machine without the memory, instead of counting as findings.
 target_asan_options() {
-    case $1 in
-        fuzz_settings) echo "$ASAN_OPTIONS:allocator_may_return_null=1:max_allocation_size_mb=1024" ;;
-        *) echo "$ASAN_OPTIONS" ;;
-    esac
+    echo "$ASAN_OPTIONS"
 }
 
 mkdir -p "$build/fuzz-findings"

@@ -3,6 +3,7 @@
 #include "document/orvendaldoc.h"
 #include "document/ui/dochostui.h"
 #include "shell/app/commandline.h"
+#include "shell/app/drawingrecovery.h"
 #include "shell/app/printfromcommandline.h"
 #include "shell/commands/commandids.h"
 #include "shell/framework/message.h"
@@ -12,6 +13,7 @@
 #include "shell/main_frame/mainfrm.h"
 #include "view/orvendalview.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -48,7 +50,29 @@ bool COrvendalApp::InitInstance()
     if (PrintInfoIfAsked(info))
         return false;
 
+    // The store refuses a settings file it must not open; say so once.
+    if (info.m_nShellCommand != CCommandLineInfo::AppUnregister && !CSettingsStore::IsUsable())
+        AfxMessageBox(QStringLiteral("The settings file %1 cannot be used; settings will not be kept.")
+                          .arg(CSettingsStore::FilePath()));
+
+    const bool interactive = IsInteractiveStart(info);
+    if (interactive)
+        m_recovery = std::make_unique<CDrawingRecovery>([this](int code) {
+            SetExitCode(code);
+            m_endRequested = true;
+            // Leaves every event loop, a dialog's included, without the save
+            // question.
+            QApplication::exit(code);
+        });
+
     if (!CarryOut(info))
+        return false;
+    if (interactive) {
+        m_recovery->Attach(GetDocTemplate());
+        m_recovery->OfferRecovered();
+    }
+    // A signal during start-up: exit() has no loop to leave yet.
+    if (m_endRequested)
         return false;
     CFrameWnd *frame = GetMainWnd();
     if (!frame) {
@@ -59,6 +83,31 @@ bool COrvendalApp::InitInstance()
     frame->raise();
     frame->activateWindow();
     return true;
+}
+
+int COrvendalApp::ExitInstance()
+{
+    if (m_recovery)
+        m_recovery->AtExit();
+    return CWinApp::ExitInstance();
+}
+
+bool COrvendalApp::IsInteractiveStart(const CCommandLineInfo &info)
+{
+    // The one place that tells a run with a window from one that ends by
+    // itself; a new way of running without a window belongs in the second
+    // group.
+    switch (info.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+    case CCommandLineInfo::FileOpen:
+        return !info.m_bShowHelp && !info.m_bShowVersion;
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+    case CCommandLineInfo::FileDDE:
+    case CCommandLineInfo::AppUnregister:
+        return false;
+    }
+    return false;
 }
 
 // Carries out the command line's action. False when the program is to end

@@ -7,6 +7,7 @@
 #include <optional>
 
 class CDocHostUi;
+class CDrawingRecovery;
 struct CCommandLineInfo;
 
 // The program's application: its start-up (settings, the one template, the
@@ -22,6 +23,15 @@ public:
     // the template, the command line, its action, the main window. False ends
     // the program (always so after printing, unregistering and "dde").
     bool InitInstance() override;
+    int ExitInstance() override;
+
+    // Whether the command line starts a run with a window that the user works
+    // in: only such a run keeps a recovery file, catches the ending signals
+    // and offers the drawings that earlier runs left behind. Printing,
+    // Unregister and "dde" end by themselves.
+    static bool IsInteractiveStart(const CCommandLineInfo &info);
+    // The recovery of this run's drawing; null unless the start is interactive.
+    CDrawingRecovery *Recovery() const { return m_recovery.get(); }
 
     // The arguments start-up reads in place of the process's own (for tests).
     void SetCommandLine(const QStringList &args) { m_args = args; }
@@ -33,4 +43,7 @@ private:
     // The dialogs and clipboard the document asks for; outlives the document.
     std::unique_ptr<CDocHostUi> m_host;
     std::optional<QStringList> m_args;
+    std::unique_ptr<CDrawingRecovery> m_recovery;
+    // Set when a signal has asked the run to end before its event loop ran.
+    bool m_endRequested = false;
 };

@@ -28,7 +28,12 @@ public:
     void ClearPathName() { m_path.clear(); }
 
     bool IsModified() const { return m_modified; }
-    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+    void SetModifiedFlag(bool modified = true)
+    {
+        m_modified = modified;
+        if (modified && modifiedSet)
+            modifiedSet();
+    }
 
     void AddView(CView *view);
     void RemoveView(CView *view);
@@ -44,6 +49,9 @@ public:
 
     // Called whenever the title changes, so the frame can follow it.
     std::function<void()> titleChanged;
+    // Called at every edit (each one sets the modified flag), so that the
+    // recovery file can follow the drawing.
+    std::function<void()> modifiedSet;
 
 private:
     QString m_title;

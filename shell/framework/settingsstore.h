@@ -6,8 +6,14 @@
 
 // The per-user settings store: vendor "Korvane", application "orvendal",
 // sections of named integers and strings. On Linux it is the INI file
-// $XDG_CONFIG_HOME/Korvane/orvendal.ini (~/.config when unset). Values are
-// read with a default and written at once; a failed write is ignored.
+// $XDG_CONFIG_HOME/Korvane/orvendal.ini (~/.config when unset), read and
+// written in our own plain format (see plainini.h). Values are read with a
+// default and written at once; a failed write is ignored.
+//
+// A settings file that is not a regular file (a FIFO, a device, a folder, a
+// symlink to one of those or to nothing), or that lies below something that
+// is not a folder, is never opened: reads give the defaults and writes are
+// dropped.
 class CSettingsStore
 {
 public:
@@ -23,7 +29,11 @@ public:
 
     // The file behind the store.
     static QString FilePath();
-    // Removes the application's whole store, then the vendor folder when
-    // nothing else is left in it.
+    // Whether the file, and every folder on its way, may be opened (a file or
+    // folder not there yet may be).
+    static bool IsUsable();
+    // Removes whatever stands at the file's place (a file, a symlink, a
+    // FIFO) without opening it or following a symlink, then the vendor folder
+    // when nothing else is left in it.
     static void RemoveAll();
 };

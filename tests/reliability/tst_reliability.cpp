@@ -928,9 +928,9 @@ void tst_Reliability::commandLineHostile()
 }
 
 // A settings value written as a serialized Qt type, whose list length asks
-// for about 4 GiB: the store hands it to Qt's deserializer, which must fail
-// that allocation quietly. The program starts with its defaults for the
-// value and comes to rest, even where the allocation cannot succeed.
+// for about 4 GiB: the store keeps it as the text it is, so nothing is
+// allocated for it. The program starts with its defaults for the value and
+// comes to rest, even under an address-space limit.
 void tst_Reliability::hostileSettingsFile()
 {
 #if defined(__SANITIZE_ADDRESS__)

@@ -145,6 +145,8 @@ void CSingleDocTemplate::FinishOpen(bool makeVisible)
 {
     m_frame->OnUpdateFrameTitle();
     m_view->OnInitialUpdate();
+    if (changesSettled)
+        changesSettled();
     if (makeVisible && !m_frame->isVisible())
         m_frame->show();
 }
@@ -159,6 +161,8 @@ bool CSingleDocTemplate::SaveModified()
     case MsgAnswer::Yes:
         return DoFileSave();
     case MsgAnswer::No:
+        if (changesSettled)
+            changesSettled();
         return true;
     default:
         return false;
@@ -214,6 +218,8 @@ bool CSingleDocTemplate::DoSave(const QString &path)
     TakeDiskStamp(CFileStamp::Of(target));
     if (addToRecentFiles)
         addToRecentFiles(target);
+    if (changesSettled)
+        changesSettled();
     return true;
 }
 

@@ -60,6 +60,10 @@ public:
 
     // Called with the full path after every successful open or save.
     std::function<void(const QString &)> addToRecentFiles;
+    // Called when the drawing's changes are settled: saved, given up with No
+    // at the save question, or the drawing replaced by a successful New or
+    // Open. Its recovery file is no longer wanted.
+    std::function<void()> changesSettled;
 
 private:
     bool MakeObjects();

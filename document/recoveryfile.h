@@ -1,0 +1,43 @@
+#pragma once
+
+#include "document/orvendaldoc.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The recovery file: a drawing kept while it is modified, so that a program
+// ended by a signal, a logout or a lost display can give it back at the next
+// start. The format is ours, so that damage shows:
+//
+//   orvendal recovery 1
+//   size <width> <height>
+//   title <title, percent-encoded UTF-8>
+//   path <full path or nothing, percent-encoded UTF-8>
+//   blake2b <BLAKE2b-256 hex digest of the lines above and the rows below>
+//   <height rows of exactly width cells, each followed by LF>
+//
+// Cells are stored as they are: a row is its fixed number of bytes, so no
+// cell byte needs escaping.
+namespace recoveryfile {
+
+struct CRecoveredDrawing
+{
+    int width = 0;
+    int height = 0;
+    QString title;
+    QString path;
+    // height rows of width cells, without terminators.
+    QByteArray cells;
+};
+
+// The file's bytes for a grid.
+QByteArray Encode(const CGridRows &rows, int width, int height, const QString &title, const QString &path);
+// False for anything that is not a whole, undamaged recovery file of a size
+// the document accepts; `out` is then left as it was.
+bool Decode(const QByteArray &bytes, CRecoveredDrawing &out);
+
+enum class LoadResult { Ok, Unreadable, Damaged };
+// Reads only a regular file, and no more of it than the largest grid needs.
+LoadResult Load(const QString &path, CRecoveredDrawing &out);
+
+} // namespace recoveryfile

@@ -1,0 +1,80 @@
+#include "shell/framework/ui/recoverykeeper.h"
+
+#include "shell/framework/ui/recoveryfolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+#include <sys/stat.h>
+
+CRecoveryKeeper::CRecoveryKeeper(CRecoveryFolder &folder, QObject *parent) : QObject(parent), m_folder(folder)
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &CRecoveryKeeper::OnTimer);
+}
+
+CRecoveryKeeper::~CRecoveryKeeper() = default;
+
+void CRecoveryKeeper::SetDelays(int quietMs, int longestMs)
+{
+    m_quietMs = quietMs;
+    m_longestMs = longestMs;
+}
+
+void CRecoveryKeeper::NoteChange()
+{
+    if (!m_folder.Claimed())
+        return;
+    m_settled = false;
+    if (!m_pendingSince.isValid())
+        m_pendingSince.start();
+    const qint64 left = m_longestMs - m_pendingSince.elapsed();
+    m_timer.start(int(std::clamp<qint64>(left, 0, m_quietMs)));
+}
+
+void CRecoveryKeeper::OnTimer()
+{
+    // A stroke is still writing cells: wait until it has ended and been quiet.
+    if (inStroke && inStroke()) {
+        m_timer.start(m_quietMs);
+        return;
+    }
+    WriteNow();
+}
+
+bool CRecoveryKeeper::WriteNow()
+{
+    m_timer.stop();
+    m_pendingSince.invalidate();
+    const QString file = m_folder.OwnFile();
+    if (m_settled || file.isEmpty() || !writeFile || !isModified || !isModified())
+        return false;
+    // Never over the user's own file, nor through a symlink someone put in
+    // the file's place.
+    if (IsUsersFile(file))
+        return false;
+    struct stat st;
+    if (::lstat(QFile::encodeName(file).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return false;
+    if (inStroke && inStroke())
+        ++m_writesInStroke;
+    ++m_writes;
+    return writeFile(file);
+}
+
+void CRecoveryKeeper::Discard()
+{
+    m_settled = true;
+    m_timer.stop();
+    m_pendingSince.invalidate();
+    const QString file = m_folder.OwnFile();
+    if (!file.isEmpty() && !IsUsersFile(file))
+        QFile::remove(file);
+}
+
+bool CRecoveryKeeper::IsUsersFile(const QString &file) const
+{
+    const QString own = documentPath ? documentPath() : QString();
+    return !own.isEmpty() && QFileInfo(own).absoluteFilePath() == QFileInfo(file).absoluteFilePath();
+}

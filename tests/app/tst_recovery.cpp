@@ -1,0 +1,470 @@
+// The recovery file of a modified drawing, in-process with the real
+// application object: when it is written and when it goes, the start-up
+// question about drawings left behind, real signals raised at the program
+// and the desktop session's end.
+
+#include "document/orvendaldoc.h"
+#include "document/recoveryfile.h"
+#include "shell/app/drawingrecovery.h"
+#include "shell/app/orvendalapp.h"
+#include "shell/framework/message.h"
+#include "shell/framework/settingsstore.h"
+#include "shell/framework/ui/framewnd.h"
+#include "shell/framework/ui/recoveryfolder.h"
+#include "shell/framework/ui/singledoctemplate.h"
+#include "view/orvendalview.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+struct MessageRecorder
+{
+    explicit MessageRecorder(MsgAnswer questionAnswer = MsgAnswer::No)
+    {
+        SetMessagePresenter([this, questionAnswer](const MsgRequest &r) {
+            texts << r.text;
+            return r.buttons == MsgButtons::Ok ? MsgAnswer::Ok : questionAnswer;
+        });
+    }
+    ~MessageRecorder() { SetMessagePresenter(nullptr); }
+    QStringList texts;
+};
+
+QString Folder()
+{
+    return CRecoveryFolder::Location();
+}
+
+QStringList RecoveryFiles()
+{
+    return QDir(Folder()).entryList({"*.recovery"}, QDir::Files);
+}
+
+// A grid of the given rows, all of one length.
+CGridRows Grid(const QList<QByteArray> &rows)
+{
+    CGridRows grid;
+    const int width = int(rows.first().size());
+    grid.bytes.reset(new char[size_t(rows.size()) * size_t(width + 1)]);
+    for (int r = 0; r < rows.size(); ++r) {
+        char *row = grid.bytes.get() + size_t(r) * size_t(width + 1);
+        std::memcpy(row, rows[r].constData(), size_t(width));
+        row[width] = '\0';
+        grid.rows.push_back(row);
+    }
+    return grid;
+}
+
+// A recovery file that an instance no longer running left behind.
+QString Plant(const QString &id, const QList<QByteArray> &rows, const QString &title, const QString &path)
+{
+    QDir().mkpath(Folder());
+    const QString file = Folder() + "/" + id + ".recovery";
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    f.write(recoveryfile::Encode(Grid(rows), int(rows.first().size()), int(rows.size()), title, path));
+    return file;
+}
+
+QByteArray Cells(const COrvendalDoc &doc)
+{
+    QByteArray out;
+    for (int r = 0; r < doc.m_height; ++r)
+        out.append(doc.m_rows[r], doc.m_width).append('\n');
+    return out;
+}
+
+recoveryfile::CRecoveredDrawing Kept()
+{
+    recoveryfile::CRecoveredDrawing d;
+    const QStringList files = RecoveryFiles();
+    if (files.size() == 1)
+        recoveryfile::Load(Folder() + "/" + files.first(), d);
+    return d;
+}
+
+QByteArray KeptCells()
+{
+    const recoveryfile::CRecoveredDrawing d = Kept();
+    QByteArray out;
+    for (int r = 0; r < d.height; ++r)
+        out.append(d.cells.mid(qsizetype(r) * d.width, d.width)).append('\n');
+    return out;
+}
+
+} // namespace
+
+class tst_Recovery : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void keptOnceQuietNeverInStroke();
+    void longEditKeptWithinLongest();
+    void settledChangesRemoveFile_data();
+    void settledChangesRemoveFile();
+    void offeredAtStart_data();
+    void offeredAtStart();
+    void notOffered_data();
+    void notOffered();
+    void damagedReportedOnce();
+    void signalEndsRun_data();
+    void signalEndsRun();
+    void sessionEnd_data();
+    void sessionEnd();
+    void neverOverTheUsersFile_data();
+    void neverOverTheUsersFile();
+
+private:
+    // Starts the program's first document, with short waits.
+    void Start(COrvendalApp &app, int quietMs = 100, int longestMs = 1000);
+    COrvendalDoc *Doc(COrvendalApp &app);
+    COrvendalView *View(COrvendalApp &app);
+};
+
+void tst_Recovery::init()
+{
+    CSettingsStore::RemoveAll();
+    QDir(Folder()).removeRecursively();
+}
+
+void tst_Recovery::Start(COrvendalApp &app, int quietMs, int longestMs)
+{
+    app.SetCommandLine({});
+    QVERIFY(app.InitInstance());
+    QVERIFY(app.Recovery());
+    app.Recovery()->Keeper().SetDelays(quietMs, longestMs);
+}
+
+COrvendalDoc *tst_Recovery::Doc(COrvendalApp &app)
+{
+    return dynamic_cast<COrvendalDoc *>(app.GetDocTemplate()->Document());
+}
+
+COrvendalView *tst_Recovery::View(COrvendalApp &app)
+{
+    return dynamic_cast<COrvendalView *>(app.GetDocTemplate()->View());
+}
+
+// Kept a little after the last change; a stroke, however long, is kept only
+// after it has ended.
+void tst_Recovery::keptOnceQuietNeverInStroke()
+{
+    MessageRecorder messages;
+    COrvendalApp app;
+    Start(app, 150, 400);
+    COrvendalDoc *doc = Doc(app);
+    doc->m_selX1 = doc->m_selX2 = 1;
+    doc->m_selY1 = doc->m_selY2 = 0;
+    doc->PlaceText("ab");
+    QVERIFY(RecoveryFiles().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFiles().size(), 1, 3000);
+    QCOMPARE(KeptCells(), Cells(*doc));
+    QCOMPARE(Kept().title, QStringLiteral("Untitled"));
+
+    COrvendalView *view = View(app);
+    view->BeginStroke(0, 2);
+    for (int c = 1; c < 10; ++c) {
+        view->ContinueStroke(c, 2);
+        QTest::qWait(100); // the stroke outlasts both waits
+    }
+    QVERIFY(KeptCells() != Cells(*doc));
+    QCOMPARE(app.Recovery()->Keeper().WritesInStroke(), 0);
+    view->LeftRelease();
+    QTRY_COMPARE_WITH_TIMEOUT(KeptCells(), Cells(*doc), 3000);
+    QCOMPARE(app.Recovery()->Keeper().WritesInStroke(), 0);
+    QCOMPARE(messages.texts, QStringList{});
+    app.ExitInstance();
+}
+
+// Edits that never pause are still kept within the longest wait.
+void tst_Recovery::longEditKeptWithinLongest()
+{
+    MessageRecorder messages;
+    COrvendalApp app;
+    Start(app, 300, 600);
+    COrvendalDoc *doc = Doc(app);
+    QElapsedTimer clock;
+    clock.start();
+    while (RecoveryFiles().isEmpty() && clock.elapsed() < 3000) {
+        doc->m_selX1 = doc->m_selX2 = doc->m_selY1 = doc->m_selY2 = 0;
+        doc->PlaceText("x");
+        QTest::qWait(50);
+    }
+    QCOMPARE(RecoveryFiles().size(), 1);
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    app.ExitInstance();
+}
+
+void tst_Recovery::settledChangesRemoveFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("saved") << "save";
+    QTest::newRow("No when closing") << "close";
+    QTest::newRow("No, then another file opened") << "open";
+    QTest::newRow("undone and saved, then ended") << "exit";
+}
+
+void tst_Recovery::settledChangesRemoveFile()
+{
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    const QString other = dir.filePath("other.txt");
+    QFile f(other);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+
+    MessageRecorder messages(MsgAnswer::No);
+    COrvendalApp app;
+    Start(app);
+    COrvendalDoc *doc = Doc(app);
+    doc->m_selX1 = doc->m_selX2 = doc->m_selY1 = doc->m_selY2 = 0;
+    doc->PlaceText("+");
+    QVERIFY(app.Recovery()->Keeper().WriteNow());
+    QCOMPARE(RecoveryFiles().size(), 1);
+
+    CSingleDocTemplate *t = app.GetDocTemplate();
+    if (how == "save") {
+        QVERIFY(t->DoSave(dir.filePath("box.txt")));
+    } else if (how == "close") {
+        QVERIFY(app.GetMainWnd()->close());
+        QCOMPARE(messages.texts, QStringList{"Save changes to Untitled?"});
+    } else if (how == "open") {
+        QVERIFY(t->OpenDocumentFile(other));
+    } else {
+        QVERIFY(t->DoSave(dir.filePath("box.txt")));
+        doc->OnEditUndo();
+        QVERIFY(app.Recovery()->Keeper().WriteNow());
+        QVERIFY(t->DoFileSave());
+    }
+    QVERIFY(RecoveryFiles().isEmpty());
+    // Nothing comes back later, nor at the end of the run.
+    QTest::qWait(250);
+    app.ExitInstance();
+    QVERIFY(RecoveryFiles().isEmpty());
+}
+
+void tst_Recovery::offeredAtStart_data()
+{
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::newRow("Yes opens it") << MsgAnswer::Yes;
+    QTest::newRow("No deletes it") << MsgAnswer::No;
+    QTest::newRow("closed unanswered: kept for the next start") << MsgAnswer::Cancel;
+}
+
+void tst_Recovery::offeredAtStart()
+{
+    QFETCH(MsgAnswer, answer);
+    const bool yes = answer == MsgAnswer::Yes;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("box.txt");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old\r\n");
+    old.close();
+    const QString planted = Plant("1-1-1", {"+--+\r", "|\x1a  |", "+--+ "}, "box.txt", path);
+    QVERIFY(!planted.isEmpty());
+    const QString changed = QLocale().toString(QFileInfo(planted).lastModified(), QLocale::ShortFormat);
+
+    MessageRecorder messages(answer);
+    COrvendalApp app;
+    Start(app);
+    QCOMPARE(messages.texts, QStringList{QStringLiteral("A drawing that was not saved was recovered: %1, changed %2. Open it?")
+                                             .arg(path, changed)});
+    QCOMPARE(QFile::exists(planted), answer == MsgAnswer::Cancel);
+    COrvendalDoc *doc = Doc(app);
+    if (yes) {
+        QCOMPARE(doc->m_width, 5);
+        QCOMPARE(doc->m_height, 3);
+        QCOMPARE(Cells(*doc), QByteArray("+--+\r\n|\x1a  |\n+--+ \n"));
+        QVERIFY(doc->IsModified());
+        QVERIFY(!doc->CanUndo());
+        QCOMPARE(doc->GetPathName(), path);
+        QCOMPARE(app.GetMainWnd()->windowTitle(), QStringLiteral("box.txt - orvendal"));
+        // Kept by this run at once; Save writes it where it belongs.
+        QCOMPARE(KeptCells(), Cells(*doc));
+        QVERIFY(app.GetDocTemplate()->DoFileSave());
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("+--+\r\r\n|\x1a  |\r\n+--+\r\n"));
+        QVERIFY(RecoveryFiles().isEmpty());
+    } else {
+        QCOMPARE(doc->m_width, 80);
+        QVERIFY(!doc->IsModified());
+        QCOMPARE(RecoveryFiles().size(), answer == MsgAnswer::Cancel ? 1 : 0);
+    }
+    app.ExitInstance();
+}
+
+void tst_Recovery::notOffered_data()
+{
+    QTest::addColumn<QString>("why");
+    QTest::newRow("held by a running instance") << "running";
+    QTest::newRow("printing") << "print";
+    QTest::newRow("unregistering") << "unregister";
+}
+
+void tst_Recovery::notOffered()
+{
+    QFETCH(QString, why);
+    const QString planted = Plant("7-7-7", {"ab", "cd"}, "Untitled", QString());
+    QLockFile running(Folder() + "/7-7-7.lock");
+    if (why == "running")
+        QVERIFY(running.tryLock(0));
+
+    MessageRecorder messages(MsgAnswer::Yes);
+    COrvendalApp app;
+    if (why == "running") {
+        Start(app);
+        QCOMPARE(Doc(app)->m_width, 80);
+    } else {
+        app.SetCommandLine(why == "print" ? QStringList{"/p", "missing.txt"} : QStringList{"-Unregister"});
+        QVERIFY(!app.InitInstance());
+        QVERIFY(!app.Recovery());
+    }
+    for (const QString &text : messages.texts)
+        QVERIFY2(!text.contains("recovered"), qPrintable(text));
+    QVERIFY(QFile::exists(planted));
+    app.ExitInstance();
+}
+
+// Damaged files are never opened half; they stay, and are reported only at
+// the first start that finds them.
+void tst_Recovery::damagedReportedOnce()
+{
+    const QString planted = Plant("2-2-2", {"abc", "def"}, "Untitled", QString());
+    QFile f(planted);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    bytes[bytes.size() - 2] = 'X';
+    f.seek(0);
+    f.write(bytes);
+    f.close();
+
+    const QString report = QStringLiteral("A recovered drawing is damaged and cannot be opened; it is left as it is in %1.")
+                               .arg(planted);
+    for (const QStringList &expected : {QStringList{report}, QStringList{}}) {
+        MessageRecorder messages(MsgAnswer::Yes);
+        COrvendalApp app;
+        Start(app);
+        QCOMPARE(messages.texts, expected);
+        QCOMPARE(Doc(app)->m_width, 80);
+        QVERIFY(!Doc(app)->IsModified());
+        app.ExitInstance();
+    }
+    QFile again(planted);
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    QCOMPARE(again.readAll(), bytes);
+}
+
+void tst_Recovery::signalEndsRun_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::newRow("SIGINT") << SIGINT;
+}
+
+// A real signal at the process: the drawing is kept at once, without the
+// save question, and the event loop ends with 128 + the signal's number.
+void tst_Recovery::signalEndsRun()
+{
+    QFETCH(int, signalNumber);
+    MessageRecorder messages(MsgAnswer::Cancel);
+    COrvendalApp app;
+    Start(app, 60000, 60000);
+    COrvendalDoc *doc = Doc(app);
+    doc->m_selX1 = doc->m_selX2 = doc->m_selY1 = doc->m_selY2 = 3;
+    doc->PlaceText("sig");
+    QTimer::singleShot(0, [signalNumber] { ::raise(signalNumber); });
+    QCOMPARE(QApplication::exec(), 128 + signalNumber);
+    QCOMPARE(messages.texts, QStringList{});
+    QCOMPARE(KeptCells(), Cells(*doc));
+    QCOMPARE(app.ExitInstance(), 128 + signalNumber);
+    QCOMPARE(RecoveryFiles().size(), 1);
+}
+
+void tst_Recovery::sessionEnd_data()
+{
+    QTest::addColumn<bool>("mayAsk");
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::addColumn<bool>("goOn");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("no asking: kept") << false << MsgAnswer::Cancel << true << true;
+    QTest::newRow("asked, No") << true << MsgAnswer::No << true << false;
+    QTest::newRow("asked, Cancel") << true << MsgAnswer::Cancel << false << true;
+}
+
+void tst_Recovery::sessionEnd()
+{
+    QFETCH(bool, mayAsk);
+    QFETCH(MsgAnswer, answer);
+    QFETCH(bool, goOn);
+    QFETCH(bool, kept);
+    MessageRecorder messages(answer);
+    COrvendalApp app;
+    Start(app, 60000, 60000);
+    COrvendalDoc *doc = Doc(app);
+    doc->m_selX1 = doc->m_selX2 = doc->m_selY1 = doc->m_selY2 = 0;
+    doc->PlaceText("end");
+    if (kept && mayAsk)
+        QVERIFY(app.Recovery()->Keeper().WriteNow());
+    QCOMPARE(app.Recovery()->OnSessionEnd(mayAsk), goOn);
+    QCOMPARE(messages.texts, mayAsk ? QStringList{"Save changes to Untitled?"} : QStringList{});
+    QCOMPARE(RecoveryFiles().size(), kept ? 1 : 0);
+    if (kept)
+        QCOMPARE(KeptCells(), Cells(*doc));
+    app.ExitInstance();
+}
+
+void tst_Recovery::neverOverTheUsersFile_data()
+{
+    QTest::addColumn<bool>("symlink");
+    QTest::newRow("the drawing's own file in its place") << false;
+    QTest::newRow("a symlink to the user's file in its place") << true;
+}
+
+void tst_Recovery::neverOverTheUsersFile()
+{
+    QFETCH(bool, symlink);
+    QTemporaryDir dir;
+    MessageRecorder messages;
+    COrvendalApp app;
+    Start(app, 60000, 60000);
+    const QString own = app.Recovery()->Folder().OwnFile();
+    const QString users = symlink ? dir.filePath("box.txt") : own;
+    QFile f(users);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("mine\r\n");
+    f.close();
+    if (symlink)
+        QVERIFY(QFile::link(users, own));
+    COrvendalDoc *doc = Doc(app);
+    doc->SetPathName(users);
+    doc->m_selX1 = doc->m_selX2 = doc->m_selY1 = doc->m_selY2 = 0;
+    doc->PlaceText("+");
+    QVERIFY(!app.Recovery()->Keeper().WriteNow());
+    QFile again(users);
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    QCOMPARE(again.readAll(), QByteArray("mine\r\n"));
+    QVERIFY(app.GetDocTemplate()->DoFileSave());
+    app.ExitInstance();
+    QVERIFY(QFile::exists(users));
+}
+
+QTEST_MAIN(tst_Recovery)
+#include "tst_recovery.moc"
