@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/drawingexport.h"
+#include "document/gridrows.h"
 #include "shell/framework/document.h"
 
 #include <QByteArray>
@@ -13,20 +14,9 @@ class CDocHost;
 // under them or leave them as they are.
 enum class Blanks { Cover, Keep };
 
-// One grid of m_height rows, each m_width cells and a terminating zero, in one
-// block. rows[r] points at row r.
-struct CGridRows
-{
-    std::unique_ptr<char[]> bytes;
-    std::vector<char *> rows;
-
-    char *operator[](int r) const { return rows[static_cast<size_t>(r)]; }
-    explicit operator bool() const { return bytes != nullptr; }
-};
-
 // The drawing: a grid of one-byte cells, its 16 undo snapshots (which hold
-// the steps to redo as well) and the selection. It owns the new, open and save hooks and the Edit and Insert
-// commands. It shows no dialog itself: it asks its host, and reports failures
+// the steps to redo as well) and the selection. It owns the new, open and save
+// hooks and the Edit and Insert commands. It shows no dialog itself: it asks its host, and reports failures
 // through the message box seam.
 class COrvendalDoc : public CDocument
 {

@@ -1,5 +1,6 @@
 #include "document/recoveryfile.h"
 
+#include "document/orvendaldoc.h"
 #include "document/textfile.h"
 
 #include <QCryptographicHash>

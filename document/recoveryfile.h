@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/orvendaldoc.h"
+#include "document/gridrows.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,7 @@
 
 // The framework's standard commands and status panes: file, edit, recent
 // files, exit, print, the bars, help and the lock-key indicators. Programs
-// add their own ids above these (shell/commands/commandids.h).
+// add their own ids beside these, in a header of their own.
 
 namespace ids {
 

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+// One grid of m_height rows, each m_width cells and a terminating zero, in one
+// block. rows[r] points at row r.
+struct CGridRows
+{
+    std::unique_ptr<char[]> bytes;
+    std::vector<char *> rows;
+
+    char *operator[](int r) const { return rows[static_cast<size_t>(r)]; }
+    explicit operator bool() const { return bytes != nullptr; }
+};
