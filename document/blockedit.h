@@ -8,11 +8,6 @@
 // CBlockMove's (blockmove.h).
 namespace blockedit {
 
-// The cells the selection covers (half-open between its corners, whichever
-// way round they are); empty without a selection or for one of no width or
-// height.
-QRect SelectedCells(const COrvendalDoc &doc);
-
 // Edit > Delete: Cut without the clipboard. One undo step, the covered cells
 // blank, the selection cleared, every view repainted, the document modified.
 void DeleteSelection(COrvendalDoc &doc);

@@ -17,7 +17,7 @@ CCorners CornersOf(const COrvendalDoc &doc)
 bool CBlockMove::Begin(const COrvendalDoc &doc)
 {
     m_active = false;
-    m_block = blockedit::SelectedCells(doc);
+    m_block = doc.SelectedCells();
     if (m_block.isEmpty() || !doc.m_rows)
         return false;
     m_width = doc.m_width;

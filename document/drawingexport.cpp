@@ -34,15 +34,10 @@ QRect UsedExtent(const CGridRows &rows, int width, int height)
 
 QRect ExportRect(const COrvendalDoc &doc)
 {
-    if (doc.HasSelection()) {
-        const int left = std::clamp(std::min(doc.m_selX1, doc.m_selX2), 0, doc.m_width);
-        const int right = std::clamp(std::max(doc.m_selX1, doc.m_selX2), 0, doc.m_width);
-        const int top = std::clamp(std::min(doc.m_selY1, doc.m_selY2), 0, doc.m_height);
-        const int bottom = std::clamp(std::max(doc.m_selY1, doc.m_selY2), 0, doc.m_height);
-        // An insertion point, or a band of no width, holds no cell to take.
-        if (right > left && bottom > top)
-            return QRect(left, top, right - left, bottom - top);
-    }
+    // An insertion point, or a band of no width, holds no cell to take.
+    const QRect selected = doc.SelectedCells();
+    if (selected.width() > 0 && selected.height() > 0)
+        return selected;
     const QRect used = UsedExtent(doc.m_rows, doc.m_width, doc.m_height);
     return used.isNull() ? QRect(0, 0, 1, 1) : used;
 }

@@ -65,7 +65,9 @@ QString CInPlaceSink::BackupFolder()
     QString state = QFile::decodeName(qgetenv("XDG_STATE_HOME"));
     if (state.isEmpty() || QDir::isRelativePath(state))
         state = QDir::homePath() + QStringLiteral("/.local/state");
-    return state + QStringLiteral("/orvendal");
+    // A folder of its own beside the recovery files, so neither takes the
+    // other's files for its own.
+    return state + QStringLiteral("/orvendal/backup");
 }
 
 bool CInPlaceSink::Open()

@@ -2,6 +2,7 @@
 
 #include "document/blockedit.h"
 #include "document/dochost.h"
+#include "document/selectioncells.h"
 #include "document/textfile.h"
 #include "shell/commands/commandids.h"
 #include "shell/commands/settingskeys.h"
@@ -386,21 +387,26 @@ void COrvendalDoc::PlaceText(const char *text, Blanks blanks)
     SetModifiedFlag(true);
 }
 
+QRect COrvendalDoc::SelectedCells() const
+{
+    if (!HasSelection())
+        return QRect();
+    // The corners always lie inside the grid; keep it so even if they don't.
+    return CellsBetween(std::clamp(m_selX1, 0, m_width), std::clamp(m_selY1, 0, m_height),
+                        std::clamp(m_selX2, 0, m_width), std::clamp(m_selY2, 0, m_height));
+}
+
 QByteArray COrvendalDoc::RegionText(bool erase)
 {
     if (!m_rows)
         return {};
     int left = 0, top = 0, right = m_width, bottom = m_height;
     if (HasSelection()) {
-        left = std::min(m_selX1, m_selX2);
-        right = std::max(m_selX1, m_selX2);
-        top = std::min(m_selY1, m_selY2);
-        bottom = std::max(m_selY1, m_selY2);
-        // The corners always lie inside the grid; keep it so even if they don't.
-        left = std::clamp(left, 0, m_width);
-        right = std::clamp(right, 0, m_width);
-        top = std::clamp(top, 0, m_height);
-        bottom = std::clamp(bottom, 0, m_height);
+        const QRect cells = SelectedCells();
+        left = cells.left();
+        top = cells.top();
+        right = left + cells.width();
+        bottom = top + cells.height();
     }
     QByteArray text;
     text.reserve((bottom - top) * (right - left + 2));

@@ -61,6 +61,9 @@ public:
 
     bool HasSelection() const { return m_selX1 != -1; }
     bool HasInsertionPoint() const { return HasSelection() && m_selX1 == m_selX2 && m_selY1 == m_selY2; }
+    // The cells the selection covers (CellsBetween its corners, kept inside
+    // the grid); a null rectangle without a selection.
+    QRect SelectedCells() const;
     void ClearSelection() { m_selX1 = m_selY1 = m_selX2 = m_selY2 = -1; }
 
     // Grid memory at the current size. Each shows "Memory error" (the table

@@ -409,7 +409,8 @@ CPrintCells COrvendalView::GetPrintCells(QPaintDevice &device) const
     const QRect used = drawingexport::UsedExtent(doc->m_rows, doc->m_width, doc->m_height);
     const int columns = used.isNull() ? 1 : used.right() + 1;
     const int rows = used.isNull() ? 1 : used.bottom() + 1;
-    return CPrintCells{columns, rows, cells::MeasureCell(cells::FixedFont(), &device)};
+    return CPrintCells{columns, rows, cells::MeasureCell(cells::FixedFont(), &device),
+                       QPoint(cells::kFrame, cells::kFrame)};
 }
 
 bool COrvendalView::IsPrintPageBlank(const CPrintPage &page) const

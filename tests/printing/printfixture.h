@@ -56,7 +56,7 @@ public:
     {
         const QFontMetrics fm(Font(&device), &device);
         return CPrintCells{Columns(), int(m_rows.size()),
-                           QSize(fm.averageCharWidth(), fm.height() + fm.leading())};
+                           QSize(fm.averageCharWidth(), fm.height() + fm.leading()), QPoint(1, 1)};
     }
 
     // On paper only the cells of `region` are drawn, each row's part as one

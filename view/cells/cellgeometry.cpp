@@ -38,11 +38,11 @@ CScrollSteps ScrollSteps(int columns, int rows, QSize cell)
 QPoint SamePlaceAtSize(QPoint document, QSize before, QSize after)
 {
     const auto along = [](int pixel, int from, int to) {
-        const int into = pixel - 1;
+        const int into = pixel - kFrame;
         // Floor division, so a pixel left of the first cell is in cell -1.
         const int cell = into >= 0 ? into / from : -((-into + from - 1) / from);
         const int offset = into - cell * from;
-        return cell * to + offset * to / from + 1;
+        return cell * to + offset * to / from + kFrame;
     };
     return QPoint(along(document.x(), before.width(), after.width()),
                   along(document.y(), before.height(), after.height()));
@@ -54,10 +54,10 @@ QRect CellsMeeting(const QRect &rect, int columns, int rows, QSize cell)
         return QRect();
     // Floor division: pixels left of or above the first cell belong to none.
     auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
-    const int c0 = std::max(0, floorDiv(rect.left() - 1, cell.width()));
-    const int r0 = std::max(0, floorDiv(rect.top() - 1, cell.height()));
-    const int c1 = std::min(columns - 1, floorDiv(rect.right() - 1, cell.width()));
-    const int r1 = std::min(rows - 1, floorDiv(rect.bottom() - 1, cell.height()));
+    const int c0 = std::max(0, floorDiv(rect.left() - kFrame, cell.width()));
+    const int r0 = std::max(0, floorDiv(rect.top() - kFrame, cell.height()));
+    const int c1 = std::min(columns - 1, floorDiv(rect.right() - kFrame, cell.width()));
+    const int r1 = std::min(rows - 1, floorDiv(rect.bottom() - kFrame, cell.height()));
     if (c0 > c1 || r0 > r1)
         return QRect();
     return QRect(QPoint(c0, r0), QPoint(c1, r1));

@@ -8,9 +8,18 @@ class QFont;
 class QPaintDevice;
 
 // Where cells lie. Document coordinates start at the top-left pixel of the
-// scrollable surface: a one-pixel frame, then cell (c, r) as the w x h box at
-// (c * w + 1, r * h + 1).
+// scrollable surface: a frame kFrame pixels wide, then cell (c, r) as the
+// w x h box at CellOrigin(c, r).
 namespace cells {
+
+// The frame around the cells; every pixel-to-cell mapping goes through it.
+inline constexpr int kFrame = 1;
+
+// The top-left pixel of cell (column, row), in document coordinates.
+inline QPoint CellOrigin(int column, int row, QSize cell)
+{
+    return QPoint(column * cell.width() + kFrame, row * cell.height() + kFrame);
+}
 
 // The system's fixed-pitch font at `percent` of its normal size: its point
 // size scaled (its pixel size where it has no point size), never a painter's
@@ -24,13 +33,13 @@ QSize MeasureCell(const QFont &font, const QPaintDevice *device = nullptr);
 // The box of cell (column, row), in document coordinates.
 inline QRect CellRect(int column, int row, QSize cell)
 {
-    return QRect(column * cell.width() + 1, row * cell.height() + 1, cell.width(), cell.height());
+    return QRect(CellOrigin(column, row, cell), cell);
 }
 
 // The grid's surface: the cells and the frame around them.
 inline QSize SurfaceSize(int columns, int rows, QSize cell)
 {
-    return QSize(columns * cell.width() + 2, rows * cell.height() + 2);
+    return QSize(columns * cell.width() + 2 * kFrame, rows * cell.height() + 2 * kFrame);
 }
 
 // The scroll steps: a page is a tenth of the surface, a line a tenth of a page.
@@ -47,7 +56,7 @@ CScrollSteps ScrollSteps(int columns, int rows, QSize cell);
 // the left and top edges still map to column 0 and row 0.
 inline QPoint CellAt(QPoint document, QSize cell)
 {
-    return QPoint((document.x() - 1) / cell.width(), (document.y() - 1) / cell.height());
+    return QPoint((document.x() - kFrame) / cell.width(), (document.y() - kFrame) / cell.height());
 }
 
 // The document point in the same cell as `document`, as far into it, when

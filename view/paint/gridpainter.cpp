@@ -130,10 +130,11 @@ void CGridPainter::PaintScreen(QPainter &painter, const QRegion &region, const C
 
     // 1. The frame: a black outline around the cells.
     const QSize surface = cells::SurfaceSize(picture.columns, picture.rowCount, cell);
-    fillInRegion(QRect(0, 0, surface.width(), 1), Qt::black);
-    fillInRegion(QRect(0, surface.height() - 1, surface.width(), 1), Qt::black);
-    fillInRegion(QRect(0, 0, 1, surface.height()), Qt::black);
-    fillInRegion(QRect(surface.width() - 1, 0, 1, surface.height()), Qt::black);
+    const int frame = cells::kFrame;
+    fillInRegion(QRect(0, 0, surface.width(), frame), Qt::black);
+    fillInRegion(QRect(0, surface.height() - frame, surface.width(), frame), Qt::black);
+    fillInRegion(QRect(0, 0, frame, surface.height()), Qt::black);
+    fillInRegion(QRect(surface.width() - frame, 0, frame, surface.height()), Qt::black);
 
     // 2. The cells, white with their characters.
     PaintCells(painter, region, picture);
@@ -141,8 +142,7 @@ void CGridPainter::PaintScreen(QPainter &painter, const QRegion &region, const C
     // 3. The insertion mark, or the selection block inverted.
     if (picture.selX1 != -1) {
         if (picture.selX1 == picture.selX2 && picture.selY1 == picture.selY2) {
-            fillInRegion(QRect(picture.selX1 * cell.width() + 1, picture.selY1 * cell.height() + 1, 2, 2),
-                         kMarkColour);
+            fillInRegion(QRect(cells::CellOrigin(picture.selX1, picture.selY1, cell), QSize(2, 2)), kMarkColour);
         } else {
             const QRect block = selection::BlockRect(picture.selX1, picture.selY1, picture.selX2,
                                                      picture.selY2, cell);
@@ -175,8 +175,8 @@ void CGridPainter::PaintCells(QPainter &painter, const QRegion &region, const CG
         const QRect range = cells::CellsMeeting(rect, picture.columns, picture.rowCount, cell);
         if (range.isEmpty())
             continue;
-        const QRect boxes(range.left() * cell.width() + 1, range.top() * cell.height() + 1,
-                          range.width() * cell.width(), range.height() * cell.height());
+        const QRect boxes(cells::CellOrigin(range.left(), range.top(), cell),
+                          QSize(range.width() * cell.width(), range.height() * cell.height()));
         // Clipped per rectangle, so a cell cut by two of them is drawn once
         // on each part and never twice on the same pixel.
         painter.save();
@@ -226,9 +226,9 @@ void CGridPainter::CopyRect(QImage &image, QPoint offset, const QRect &r, const 
     const int w = picture.cell.width();
     const int h = picture.cell.height();
     // In surface pixels from the first cell's corner.
-    const int x0 = r.left() - offset.x() - 1;
+    const int x0 = r.left() - offset.x() - cells::kFrame;
     const int x1 = x0 + r.width();
-    const int y0 = r.top() - offset.y() - 1;
+    const int y0 = r.top() - offset.y() - cells::kFrame;
     const int firstColumn = x0 / w;
     const int lastColumn = (x1 - 1) / w;
     for (int row = y0 / h; row <= (y0 + r.height() - 1) / h; ++row)
@@ -275,7 +275,7 @@ void CGridPainter::DrawGlyphs(QPainter &painter, const QRect &cellRange, const C
                 continue;
             // Each character at its own cell: a run of text would follow the
             // font's advance, which need not be a whole number of pixels.
-            painter.drawText(QPoint(c * cell.width() + 1, r * cell.height() + 1 + ascent),
+            painter.drawText(cells::CellOrigin(c, r, cell) + QPoint(0, ascent),
                              QString(QChar(text[c])));
         }
     }
@@ -291,7 +291,7 @@ void CGridPainter::PaintDots(QPainter &painter, const QRegion &region, const CGr
         const QRect range = cells::CellsMeeting(rect, picture.columns, picture.rowCount, cell);
         for (int r = range.top(); r <= range.bottom(); ++r) {
             for (int c = range.left(); c <= range.right(); ++c) {
-                const QPoint dot(c * cell.width() + cell.width() / 2 + 1, r * cell.height() + cell.height() / 2 + 1);
+                const QPoint dot = cells::CellOrigin(c, r, cell) + QPoint(cell.width() / 2, cell.height() / 2);
                 if (rect.contains(dot))
                     m_dots.push_back(dot);
             }

@@ -6,7 +6,7 @@
 
 bool CBlockDrag::Press(const COrvendalDoc &doc, int column, int row)
 {
-    if (!blockedit::SelectedCells(doc).contains(column, row) || !m_move.Begin(doc))
+    if (!doc.SelectedCells().contains(column, row) || !m_move.Begin(doc))
         return false;
     m_pressCell = QPoint(column, row);
     m_offset = QPoint();

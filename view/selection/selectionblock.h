@@ -1,5 +1,8 @@
 #pragma once
 
+#include "document/selectioncells.h"
+#include "view/cells/cellgeometry.h"
+
 #include <QRect>
 #include <QRegion>
 #include <QSize>
@@ -14,11 +17,9 @@ namespace selection {
 
 inline QRect BlockRect(int x1, int y1, int x2, int y2, QSize cell)
 {
-    const int left = (x1 < x2 ? x1 : x2) * cell.width() + 1;
-    const int right = (x1 < x2 ? x2 : x1) * cell.width() + 1;
-    const int top = (y1 < y2 ? y1 : y2) * cell.height() + 1;
-    const int bottom = (y1 < y2 ? y2 : y1) * cell.height() + 1;
-    return QRect(left, top, right - left, bottom - top);
+    const QRect cells = CellsBetween(x1, y1, x2, y2);
+    return QRect(cells::CellOrigin(cells.left(), cells.top(), cell),
+                 QSize(cells.width() * cell.width(), cells.height() * cell.height()));
 }
 
 // The pixels whose inversion differs between two blocks: those in one and not

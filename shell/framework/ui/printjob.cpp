@@ -117,10 +117,9 @@ void CPrintJob::PaintPage(QPainter &painter, CScrollView &view, const CPrintCell
 {
     const int w = cells.cell.width();
     const int h = cells.cell.height();
-    // The page's cells in the view's own coordinates, where cell (c, r)
-    // starts at (1 + c * w, 1 + r * h).
-    const QRect shown(1 + page.firstColumn * w, 1 + page.firstRow * h, page.columns * w,
-                      page.rows * h);
+    // The page's cells in the view's own coordinates.
+    const QRect shown(cells.origin + QPoint(page.firstColumn * w, page.firstRow * h),
+                      QSize(page.columns * w, page.rows * h));
     painter.save();
     painter.translate(-page.firstColumn * w, -page.firstRow * h);
     painter.setClipRect(shown);

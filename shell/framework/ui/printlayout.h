@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPoint>
 #include <QSize>
 
 // What a view prints: a grid of `columns` by `rows` cells, each `cell` device
@@ -11,6 +12,8 @@ struct CPrintCells
     int columns = 0;
     int rows = 0;
     QSize cell{1, 1};
+    // Where cell (0, 0) starts in the view's own coordinates.
+    QPoint origin{0, 0};
 };
 
 // One printed page: the block of cells it shows.
