@@ -456,7 +456,7 @@ void COrvendalDoc::OnEditCut()
     SetModifiedFlag(true);
 }
 
-void COrvendalDoc::OnEditPaste()
+void COrvendalDoc::OnEditPaste(Blanks blanks)
 {
     if (!HasSelection()) {
         AfxMessageBox(QLatin1String(kNeedPoint));
@@ -466,21 +466,13 @@ void COrvendalDoc::OnEditPaste()
         return;
     const std::optional<QByteArray> text = m_host->ClipboardText();
     if (text)
-        PlaceText(text->constData());
+        PlaceText(text->constData(), blanks);
 }
 
 // Paste with the text's blanks left out, so a part can be laid over a drawing.
 void COrvendalDoc::OnEditPasteTransparent()
 {
-    if (!HasSelection()) {
-        AfxMessageBox(QLatin1String(kNeedPoint));
-        return;
-    }
-    if (!m_host)
-        return;
-    const std::optional<QByteArray> text = m_host->ClipboardText();
-    if (text)
-        PlaceText(text->constData(), Blanks::Keep);
+    OnEditPaste(Blanks::Keep);
 }
 
 void COrvendalDoc::OnInsertText()

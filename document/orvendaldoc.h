@@ -76,7 +76,7 @@ public:
     // Edit and Insert commands, registered in the constructor.
     void OnEditCopy();
     void OnEditCut();
-    void OnEditPaste();
+    void OnEditPaste(Blanks blanks = Blanks::Cover);
     void OnEditPasteTransparent();
     void OnInsertText();
     void OnInsertLibrary();

@@ -9,53 +9,22 @@
 
 #include "document/textfile.h"
 
+#include <QList>
+
 #include <algorithm>
 
 namespace {
 
-// The grid that reading `file` must give: Ctrl-Z ends the text, LF ends a
-// line and a CR just before it belongs to the line end, a zero byte ends a
-// line's text, lines are cut at the width and padded with blanks, lines past
-// the last row are not read.
-QByteArray ExpectedCells(QByteArray file, int width, int height)
+// The lines of `file` as the reading rules see them: Ctrl-Z ends the text,
+// LF ends a line and a CR just before it belongs to the line end, and a zero
+// byte ends a line's text.
+QList<QByteArray> ModelLines(QByteArray file)
 {
     const qsizetype eof = file.indexOf('\x1a');
     if (eof >= 0)
         file.truncate(eof);
-    QByteArray cells;
-    qsizetype pos = 0;
-    for (int r = 0; r < height; ++r) {
-        QByteArray line;
-        if (pos < file.size()) {
-            qsizetype end = file.indexOf('\n', pos);
-            const qsizetype next = end < 0 ? file.size() : end + 1;
-            if (end < 0)
-                end = file.size();
-            else if (end > pos && file[end - 1] == '\r')
-                --end;
-            line = file.mid(pos, end - pos);
-            pos = next;
-            const qsizetype nul = line.indexOf('\0');
-            if (nul >= 0)
-                line.truncate(nul);
-            line.truncate(width);
-        }
-        cells += line.leftJustified(width, ' ');
-    }
-    return cells;
-}
-
-// How far the first `height` lines reach and how many lines there are, each
-// counted to one past the grid.
-textfile::CGridExtent ExpectedExtent(QByteArray file, int width, int height)
-{
-    const qsizetype eof = file.indexOf('\x1a');
-    if (eof >= 0)
-        file.truncate(eof);
-    textfile::CGridExtent extent;
+    QList<QByteArray> lines;
     for (qsizetype pos = 0; pos < file.size();) {
-        if (extent.rows == height)
-            return {extent.columns, height + 1};
         qsizetype end = file.indexOf('\n', pos);
         const qsizetype next = end < 0 ? file.size() : end + 1;
         if (end < 0)
@@ -66,10 +35,32 @@ textfile::CGridExtent ExpectedExtent(QByteArray file, int width, int height)
         const qsizetype nul = line.indexOf('\0');
         if (nul >= 0)
             line.truncate(nul);
-        extent.columns = std::max<int>(extent.columns, int(std::min<qsizetype>(line.size(), width + 1)));
-        ++extent.rows;
+        lines.append(line);
         pos = next;
     }
+    return lines;
+}
+
+// The grid that reading `file` must give: its lines cut at the width and
+// padded with blanks; lines past the last row are not read.
+QByteArray ExpectedCells(const QByteArray &file, int width, int height)
+{
+    const QList<QByteArray> lines = ModelLines(file);
+    QByteArray cells;
+    for (int r = 0; r < height; ++r)
+        cells += (r < lines.size() ? lines[r].left(width) : QByteArray()).leftJustified(width, ' ');
+    return cells;
+}
+
+// How far the first `height` lines reach and how many lines there are, each
+// counted to one past the grid.
+textfile::CGridExtent ExpectedExtent(const QByteArray &file, int width, int height)
+{
+    const QList<QByteArray> lines = ModelLines(file);
+    textfile::CGridExtent extent;
+    extent.rows = int(std::min<qsizetype>(lines.size(), height + 1));
+    for (int r = 0; r < lines.size() && r < height; ++r)
+        extent.columns = std::max<int>(extent.columns, int(std::min<qsizetype>(lines[r].size(), width + 1)));
     return extent;
 }
 
