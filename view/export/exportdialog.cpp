@@ -1,5 +1,7 @@
 #include "view/export/exportdialog.h"
 
+#include "shell/framework/seam.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -21,10 +23,10 @@ const CFilter kFilters[] = {
     {Format::Text, "Text with LF line ends (*.txt)"},
 };
 
-ExportDialogPresenter &Presenter()
+CSeam<std::optional<CExportChoice>(const CExportChoice &)> &Seam()
 {
-    static ExportDialogPresenter presenter;
-    return presenter;
+    static CSeam<std::optional<CExportChoice>(const CExportChoice &)> seam;
+    return seam;
 }
 
 QString FilterOf(Format format)
@@ -98,14 +100,13 @@ CExportChoice ResolveChoice(const CExportChoice &choice)
 
 ExportDialogPresenter SetExportDialogPresenter(ExportDialogPresenter presenter)
 {
-    ExportDialogPresenter old = std::move(Presenter());
-    Presenter() = std::move(presenter);
-    return old;
+    return Seam().Install(std::move(presenter));
 }
 
 std::optional<CExportChoice> AskExportFile(const CExportChoice &initial, QWidget *parent)
 {
-    const std::optional<CExportChoice> answer = Presenter() ? Presenter()(initial) : RunQtDialog(initial, parent);
+    const auto real = [parent](const CExportChoice &start) { return RunQtDialog(start, parent); };
+    const std::optional<CExportChoice> answer = Seam().Ask(real, initial);
     if (!answer || answer->path.isEmpty())
         return std::nullopt;
     CExportChoice resolved = ResolveChoice(*answer);
