@@ -6,7 +6,6 @@
 
 #include <QtTest>
 
-
 class tst_ClipboardText : public QObject
 {
     Q_OBJECT
