@@ -29,7 +29,6 @@ void Edit(COrvendalDoc &doc, int col, char c)
     doc.PushUndo();
     doc.m_rows[0][col] = c;
 }
-
 } // namespace
 
 void tst_UndoRing::undoWorkedRun()
