@@ -1,4 +1,4 @@
-#include "docfixture.h"
+#include "common/docfixture.h"
 
 #include "document/blockedit.h"
 #include "document/blockmove.h"

@@ -1,4 +1,4 @@
-#include "docfixture.h"
+#include "common/docfixture.h"
 
 #include "document/ui/dochostui.h"
 #include "document/ui/docsizedlg.h"

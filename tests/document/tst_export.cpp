@@ -2,7 +2,7 @@
 // takes, Copy As on the clipboard, the LF text file, the HTML page and the
 // SVG writer's output, all without an application object.
 
-#include "docfixture.h"
+#include "common/docfixture.h"
 
 #include "document/drawingexport.h"
 #include "document/exportsource.h"

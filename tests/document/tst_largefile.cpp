@@ -2,7 +2,7 @@
 // largest grid, so that saving gives back the same file; beyond that the cut
 // is said at once and saving over the file asks first.
 
-#include "docfixture.h"
+#include "common/docfixture.h"
 
 #include "document/textfile.h"
 

@@ -1,4 +1,4 @@
-#include "docfixture.h"
+#include "common/docfixture.h"
 
 #include "shell/commands/commandids.h"
 #include "shell/framework/cmdui.h"

@@ -4,7 +4,7 @@
 // and the real file system watcher; the questions are answered through the
 // message box seam.
 
-#include "../document/docfixture.h"
+#include "common/docfixture.h"
 
 #include "document/textfile.h"
 #include "shell/commands/commandids.h"

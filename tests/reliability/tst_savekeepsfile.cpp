@@ -4,6 +4,7 @@
 // is a real file on a real file system; a case the machine cannot make skips
 // with the reason.
 
+#include "common/tmpfs.h"
 #include "document/inplacesink.h"
 #include "document/textfile.h"
 
@@ -15,10 +16,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -130,7 +131,7 @@ private slots:
 private:
     QTemporaryDir m_tmp;
     QString m_dir;
-    QByteArray m_mounted;
+    std::optional<TmpfsMount> m_mount;
     QString m_immutable;
 };
 
@@ -146,9 +147,7 @@ void tst_SaveKeepsFile::cleanup()
     if (!m_immutable.isEmpty())
         SetImmutable(m_immutable, false);
     m_immutable.clear();
-    if (!m_mounted.isEmpty())
-        ::umount2(m_mounted.constData(), MNT_DETACH);
-    m_mounted.clear();
+    m_mount.reset();
 }
 
 void tst_SaveKeepsFile::keeps_data()
@@ -176,9 +175,8 @@ void tst_SaveKeepsFile::keeps()
         // Two inodes: the folder and the drawing.
         folder = m_dir + QStringLiteral("/mnt");
         QVERIFY(QDir().mkpath(folder));
-        if (::mount("tmpfs", Name(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,nr_inodes=2") != 0)
+        if (!m_mount.emplace().Mount(folder, "size=256k,nr_inodes=2"))
             QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here: ") + QString::fromLocal8Bit(std::strerror(errno))));
-        m_mounted = Name(folder);
     }
     const QString path = folder + QStringLiteral("/drawing.txt");
     QVERIFY(WriteFile(path, previous));

@@ -1,0 +1,189 @@
+// The file format: the bytes a drawing is saved as, and the grid each file
+// reads as. The cases are files under fixtures/save and fixtures/open, one
+// folder each, named as the row.
+
+#include "common/docchecks.h"
+
+#include "document/textfile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// The folder of one table's cases; fails the test when it has none, so a
+// missing folder never passes as an empty table.
+QDir FixtureCases(const QString &table)
+{
+    const QDir dir(qEnvironmentVariable("ORVENDAL_TEST_DATA") + QStringLiteral("/fixtures/") + table);
+    if (dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty())
+        qFatal("no cases in %s", qPrintable(dir.path()));
+    return dir;
+}
+
+// A grid picture kept in a file, its cells as Latin-1, the last line end
+// not part of the picture.
+QString PictureFile(const QString &path)
+{
+    QByteArray bytes = ReadAll(path);
+    if (bytes.endsWith('\n'))
+        bytes.chop(1);
+    return QString::fromLatin1(bytes);
+}
+
+} // namespace
+
+class tst_FileFormat : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { CSettingsStore::RemoveAll(); }
+
+    void save_data();
+    void save();
+    void open_data();
+    void open();
+    void roundTripEveryByte();
+    void readerStopsEarly_data();
+    void readerStopsEarly();
+};
+
+void tst_FileFormat::save_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QByteArray>("file");
+
+    // Each case: size.txt ("width height"), picture.txt (the grid, cells
+    // as Latin-1) and expected.txt (the file's bytes).
+    const QDir cases = FixtureCases(QStringLiteral("save"));
+    for (const QString &name : cases.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QDir dir(cases.filePath(name));
+        const QList<QByteArray> size = ReadAll(dir.filePath("size.txt")).simplified().split(' ');
+        QVERIFY2(size.size() == 2, qPrintable(name));
+        QTest::newRow(qPrintable(name)) << QSize(size[0].toInt(), size[1].toInt())
+                                        << PictureFile(dir.filePath("picture.txt"))
+                                        << ReadAll(dir.filePath("expected.txt"));
+    }
+}
+
+void tst_FileFormat::save()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, picture);
+    QFETCH(QByteArray, file);
+    FakeHost host;
+    auto doc = MakeDoc(host, size.width(), size.height());
+    Draw(*doc, picture);
+    const QString before = Picture(*doc);
+    doc->SetModifiedFlag(true);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("drawing.txt");
+    QVERIFY(doc->OnSaveDocument(path));
+    QCOMPARE(ReadAll(path), file);
+    QVERIFY(!doc->IsModified());
+    QCOMPARE(Picture(*doc), before); // trimming touches the file only
+}
+
+void tst_FileFormat::open_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("picture");
+
+    // Each case: input.txt (the file) and expected.txt (the grid it reads
+    // as). Every case opens into a grid of 4 columns and 5 rows; a file
+    // wider or longer than the grid grows it to fit, never shrinks it.
+    const QDir cases = FixtureCases(QStringLiteral("open"));
+    for (const QString &name : cases.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QDir dir(cases.filePath(name));
+        QTest::newRow(qPrintable(name)) << ReadAll(dir.filePath("input.txt"))
+                                        << PictureFile(dir.filePath("expected.txt"));
+    }
+}
+
+void tst_FileFormat::open()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, picture);
+    FakeHost host;
+    auto doc = MakeDoc(host, 4, 5);
+    Draw(*doc, "zzzz\nzzzz\nzzzz\nzzzz\nzzzz");
+    doc->PushUndo();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.txt");
+    QVERIFY(WriteBytes(path, file));
+    doc->SetModifiedFlag(true);
+    QVERIFY(doc->OnOpenDocument(path));
+    QCOMPARE(Picture(*doc), picture);
+    QVERIFY(!doc->IsModified());
+    QVERIFY(!doc->CanUndo());
+    const QStringList pictureRows = picture.split('\n');
+    QCOMPARE(QSize(doc->m_width, doc->m_height), QSize(pictureRows.first().size(), pictureRows.size()));
+    for (int r = 0; r < doc->m_height; ++r)
+        QCOMPARE(doc->m_rows[r][doc->m_width], '\0');
+
+    // The same bytes fed one at a time read the same, cut to a 4 x 5 grid.
+    CGridRows rows;
+    rows.bytes.reset(new char[5 * 5]);
+    for (int r = 0; r < 5; ++r)
+        rows.rows.push_back(rows.bytes.get() + 5 * r);
+    textfile::CGridTextReader reader(rows, 4, 5);
+    for (char c : file)
+        if (!reader.Feed(&c, 1))
+            break;
+    reader.Finish();
+    for (int r = 0; r < 5; ++r)
+        QCOMPARE(QByteArray(rows[r], 4), QByteArray(doc->m_rows[r], 4));
+    const textfile::CGridExtent extent = reader.Extent();
+    QCOMPARE(extent.columns > 4, doc->m_width > 4);
+    QCOMPARE(extent.rows > 5, doc->m_height > 5);
+}
+
+void tst_FileFormat::roundTripEveryByte()
+{
+    FakeHost host;
+    auto doc = MakeDoc(host, 256, 3);
+    int col = 0;
+    for (int b = 1; b < 256; ++b)
+        if (b != '\n' && b != 0x1A)
+            doc->m_rows[0][col++] = static_cast<char>(b);
+    doc->m_rows[1][255] = 'x';   // the last column
+    doc->m_rows[2][3] = '\r';    // a CR right before the line end
+    const QString before = Picture(*doc);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("all.txt");
+    QVERIFY(doc->OnSaveDocument(path));
+    Draw(*doc, Blank(256, 3));
+    QVERIFY(doc->OnOpenDocument(path));
+    QCOMPARE(Picture(*doc), before);
+}
+
+void tst_FileFormat::readerStopsEarly_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<QString>("picture");
+
+    QTest::newRow("endless lines") << QByteArray("ab\r\n") << "ab..\nab..\nab..";
+    QTest::newRow("Ctrl-Z first") << QByteArray("\x1a" "abc") << Blank(4, 3);
+}
+
+// An endless stream is read only as far as the grid needs.
+void tst_FileFormat::readerStopsEarly()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(QString, picture);
+    FakeHost host;
+    auto doc = MakeDoc(host, 4, 3);
+    PatternDevice device(pattern);
+    QCOMPARE(textfile::ReadGridFrom(device, doc->m_rows, 4, 3), textfile::ReadResult::Ok);
+    QCOMPARE(Picture(*doc), picture);
+    QVERIFY2(device.m_given <= 64 * 1024, qPrintable(QString::number(device.m_given)));
+}
+
+QTEST_APPLESS_MAIN(tst_FileFormat)
+#include "tst_fileformat.moc"
