@@ -16,6 +16,8 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 
+#include <utility>
+
 namespace {
 
 const char *const kCmdIdProperty = "orvendalCmdId";
@@ -72,6 +74,8 @@ CFrameWnd::CFrameWnd(QWidget *parent) : QMainWindow(parent), m_stack(new QStacke
     qApp->installEventFilter(this);
     m_idleTimer.setSingleShot(true);
     connect(&m_idleTimer, &QTimer::timeout, this, &CFrameWnd::UpdateAll);
+    m_paneFrame.setInterval(kFrameMs);
+    connect(&m_paneFrame, &QTimer::timeout, this, &CFrameWnd::OnPaneFrame);
     // Paste follows the clipboard, whichever program changed it.
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         connect(clipboard, &QClipboard::dataChanged, this, [this] { ScheduleIdle(); });
@@ -186,6 +190,39 @@ void CFrameWnd::UpdatePane(int id)
 {
     if (QLabel *pane = m_panes.value(id))
         UpdatePane(id, pane);
+}
+
+void CFrameWnd::SetPaneText(int id, const QString &text)
+{
+    QLabel *pane = m_panes.value(id);
+    if (!pane)
+        return;
+    pane->setProperty(kPaneTextProperty, text);
+    if (pane->text() == text)
+        return;
+    // The first change of a burst shows at once; those after it wait for the
+    // frame with their repaint, the text itself is set now.
+    if (!m_paneFrame.isActive()) {
+        m_paneFrame.start();
+    } else if (pane->updatesEnabled()) {
+        pane->setUpdatesEnabled(false);
+        m_pacedPanes.append(pane);
+    }
+    pane->setText(text);
+}
+
+void CFrameWnd::OnPaneFrame()
+{
+    // A frame without a waiting pane ends the pacing.
+    if (m_pacedPanes.isEmpty()) {
+        m_paneFrame.stop();
+        return;
+    }
+    // Enabling updates again repaints each pane once, with its latest text.
+    const QList<QPointer<QLabel>> panes = std::exchange(m_pacedPanes, {});
+    for (QLabel *pane : panes)
+        if (pane)
+            pane->setUpdatesEnabled(true);
 }
 
 void CFrameWnd::UpdateAll()
