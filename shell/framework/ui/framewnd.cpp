@@ -21,7 +21,6 @@
 namespace {
 
 const char *const kCmdIdProperty = "orvendalCmdId";
-const char *const kPaneTextProperty = "orvendalPaneText";
 
 // What an update handler says about a menu item or toolbar button goes
 // straight to its QAction.
@@ -129,7 +128,7 @@ void CFrameWnd::BindMenu(QMenu *menu)
 void CFrameWnd::BindPane(int id, QLabel *pane)
 {
     m_panes.insert(id, pane);
-    pane->setProperty(kPaneTextProperty, pane->text());
+    m_paneTexts.insert(id, pane->text());
 }
 
 std::vector<const CCmdTarget *> CFrameWnd::Chain() const
@@ -178,9 +177,9 @@ void CFrameWnd::UpdatePane(int id, QLabel *pane)
     if (!handled)
         return;
     CCmdUIState state(id);
-    state.text = pane->property(kPaneTextProperty).toString();
+    state.text = m_paneTexts.value(id);
     RouteUpdate(state);
-    pane->setProperty(kPaneTextProperty, state.text);
+    m_paneTexts.insert(id, state.text);
     const QString shown = state.enabled ? state.text : QString();
     if (pane->text() != shown)
         pane->setText(shown);
@@ -197,7 +196,7 @@ void CFrameWnd::SetPaneText(int id, const QString &text)
     QLabel *pane = m_panes.value(id);
     if (!pane)
         return;
-    pane->setProperty(kPaneTextProperty, text);
+    m_paneTexts.insert(id, text);
     if (pane->text() == text)
         return;
     // The first change of a burst shows at once; those after it wait for the

@@ -4,6 +4,7 @@
 #include "shell/framework/ui/scrollview.h"
 
 #include <QMainWindow>
+#include <QHash>
 #include <QMap>
 #include <QPointer>
 #include <QTimer>
@@ -100,6 +101,9 @@ private:
     CSingleDocTemplate *m_template = nullptr;
     QMap<int, QAction *> m_actions;
     QMap<int, QLabel *> m_panes;
+    // What each pane's handler last said, shown or not (a disabled pane
+    // shows nothing).
+    QHash<int, QString> m_paneTexts;
     QTimer m_idleTimer;
     int m_idleDelay = 0;
     // Panes whose repaint waits for the end of the frame, and that frame.
