@@ -146,6 +146,14 @@ struct Tally
                     qPrintable(target), ok ? "met" : "miss");
         std::fflush(stdout);
     }
+    // A figure shown beside the one that carries the target, for comparison;
+    // no target counted.
+    static void Report(const QString &name, const QString &value, const QString &reference)
+    {
+        std::printf("%-44s %-11s %-66s %-24s %s\n", qPrintable(name), qPrintable(value), qPrintable(reference),
+                    "reported", "-");
+        std::fflush(stdout);
+    }
     // A line for figures that could not be measured here; no target counted.
     static void Skip(const QString &name, const QString &why)
     {

@@ -1,9 +1,9 @@
 #include "bench/benchutil.h"
 #include "bench/diagram.h"
 #include "bench/nullhost.h"
+#include "bench/plainsave.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <cstring>
 #include <vector>
@@ -40,14 +40,17 @@ void FileFigures(Tally &tally, COrvendalDoc &doc, const char *which)
     const QByteArray bytes = f.readAll();
     f.close();
 
-    const Compared save = Compare([&] { doc.OnSaveDocument(path); }, [&] {
-        QSaveFile s(refPath);
-        s.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-        s.write(bytes);
-        s.commit();
-    }, 2, 101); // the disk is shared too: many batches, for a steadier median
+    // Our save keeps what the old file was and syncs the folder after the
+    // rename; the target is set against the plain QSaveFile write that syncs
+    // the folder too, and the bare QSaveFile write is shown beside it.
+    const Compared save = Compare([&] { doc.OnSaveDocument(path); }, [&] { PlainDurableSave(refPath, bytes); }, 2,
+                                  101); // the disk is shared too: many batches, for a steadier median
+    const Compared bare = Compare([&] { doc.OnSaveDocument(path); }, [&] { PlainSave(refPath, bytes); }, 2, 51);
+    Tally::Report(QStringLiteral("save full grid (%1)").arg(which), Human(bare.ours),
+                  Slower(QStringLiteral("QSaveFile write"), bare));
     tally.Line(QStringLiteral("save full grid (%1)").arg(which), Human(save.ours),
-               Slower(QStringLiteral("QSaveFile write"), save), QStringLiteral("within 1.2x"), save.Ratio() <= 1.2);
+               Slower(QStringLiteral("QSaveFile + folder fsync"), save), QStringLiteral("within 1.2x"),
+               save.Ratio() <= 1.2);
 
     const Compared open = Compare([&] { doc.OnOpenDocument(path); }, [&] {
         QFile in(path);

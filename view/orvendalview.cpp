@@ -820,5 +820,5 @@ CPointerPane COrvendalView::PointerPaneNow() const
 void COrvendalView::ShowPointerPane()
 {
     if (auto *frame = qobject_cast<CFrameWnd *>(window()))
-        frame->UpdatePane(ID_INDICATOR_CELL);
+        frame->SetPaneText(ID_INDICATOR_CELL, m_pointerPane.Text());
 }

@@ -164,6 +164,7 @@ QLabel *CCommandBuilder::BuildPanes(QStatusBar &statusBar)
         pane->setIndent(metrics.horizontalAdvance(QLatin1Char(' ')) / 2 + 1);
         pane->setFixedWidth(PaneWidth(*pane, metrics, {pane->text()}));
         pane->setTextFormat(Qt::PlainText);
+        pane->setFixedHeight(pane->sizeHint().height());
         statusBar.addPermanentWidget(pane);
         m_frame.BindPane(entry.id, pane);
     }

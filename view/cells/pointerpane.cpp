@@ -1,5 +1,7 @@
 #include "view/cells/pointerpane.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 CPointerPane CPointerPane::Band(int x1, int y1, int x2, int y2)
@@ -11,13 +13,20 @@ CPointerPane CPointerPane::Band(int x1, int y1, int x2, int y2)
 
 QString CPointerPane::Text() const
 {
+    // Made once per cell the pointer enters, so without QString::arg's
+    // parsing and its temporaries.
+    const char *format = nullptr;
     switch (kind) {
     case Kind::Cell:
-        return QStringLiteral("%1, %2").arg(x).arg(y);
-    case Kind::Band:
-        return QStringLiteral("%1 x %2").arg(x).arg(y);
-    case Kind::Blank:
+        format = "%d, %d";
         break;
+    case Kind::Band:
+        format = "%d x %d";
+        break;
+    case Kind::Blank:
+        return QString();
     }
-    return QString();
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, format, x, y);
+    return QString::fromLatin1(text, std::clamp(length, 0, int(sizeof text) - 1));
 }

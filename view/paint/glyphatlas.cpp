@@ -6,10 +6,14 @@
 
 #include <algorithm>
 
+CGlyphAtlas::~CGlyphAtlas() = default;
+
 void CGlyphAtlas::Prepare(const QFont &font, QSize cell)
 {
     if (cell == m_cell && font == m_font && !m_pixels.empty())
         return;
+    m_painter.reset();
+    m_image = QImage();
     m_font = font;
     m_cell = cell;
     m_ascent = QFontMetrics(font).ascent();
@@ -24,12 +28,16 @@ void CGlyphAtlas::Prepare(const QFont &font, QSize cell)
 void CGlyphAtlas::Draw(unsigned char byte)
 {
     m_drawn[byte] = true;
-    // The box itself as the image drawn on, so the glyph is cut at its edges
-    // and its pixels are those the font gives at the cell's origin.
-    auto *box = reinterpret_cast<uchar *>(m_pixels.data() + static_cast<size_t>(byte) * m_glyphSize);
-    QImage image(box, m_cell.width(), m_cell.height(), m_cell.width() * 4, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.setFont(m_font);
-    p.setPen(Qt::black);
-    p.drawText(QPoint(0, m_ascent), QString(QChar(char16_t(byte))));
+    if (!m_painter) {
+        m_image = QImage(reinterpret_cast<uchar *>(m_pixels.data()), m_cell.width(), 256 * m_cell.height(),
+                         m_cell.width() * 4, QImage::Format_RGB32);
+        m_painter = std::make_unique<QPainter>(&m_image);
+        m_painter->setFont(m_font);
+        m_painter->setPen(Qt::black);
+    }
+    // Clipped to its box, so the glyph is cut at the box's edges as in an
+    // image of one cell, and drawn at the box's top-left corner.
+    const int top = int(byte) * m_cell.height();
+    m_painter->setClipRect(QRect(0, top, m_cell.width(), m_cell.height()));
+    m_painter->drawText(QPoint(0, top + m_ascent), QString(QChar(char16_t(byte))));
 }

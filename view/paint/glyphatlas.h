@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QSize>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The byte values of one font, each drawn once into a box of one cell with its
@@ -14,6 +17,11 @@
 class CGlyphAtlas
 {
 public:
+    CGlyphAtlas() = default;
+    ~CGlyphAtlas();
+    CGlyphAtlas(const CGlyphAtlas &) = delete;
+    CGlyphAtlas &operator=(const CGlyphAtlas &) = delete;
+
     // Starts over for `font` at `cell`, unless that is what it holds already.
     void Prepare(const QFont &font, QSize cell);
 
@@ -38,5 +46,10 @@ private:
     int m_ascent = 0;
     size_t m_glyphSize = 0;
     std::vector<std::uint32_t> m_pixels;
+    // The boxes one above the other as one image, and one painter on it for
+    // every glyph drawn at this size: a zoom step draws them all without
+    // setting up a painter and its font for each.
+    QImage m_image;
+    std::unique_ptr<QPainter> m_painter;
     bool m_drawn[256] = {};
 };

@@ -16,10 +16,11 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 
+#include <utility>
+
 namespace {
 
 const char *const kCmdIdProperty = "orvendalCmdId";
-const char *const kPaneTextProperty = "orvendalPaneText";
 
 // What an update handler says about a menu item or toolbar button goes
 // straight to its QAction.
@@ -72,6 +73,8 @@ CFrameWnd::CFrameWnd(QWidget *parent) : QMainWindow(parent), m_stack(new QStacke
     qApp->installEventFilter(this);
     m_idleTimer.setSingleShot(true);
     connect(&m_idleTimer, &QTimer::timeout, this, &CFrameWnd::UpdateAll);
+    m_paneFrame.setInterval(kFrameMs);
+    connect(&m_paneFrame, &QTimer::timeout, this, &CFrameWnd::OnPaneFrame);
     // Paste follows the clipboard, whichever program changed it.
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         connect(clipboard, &QClipboard::dataChanged, this, [this] { ScheduleIdle(); });
@@ -125,7 +128,7 @@ void CFrameWnd::BindMenu(QMenu *menu)
 void CFrameWnd::BindPane(int id, QLabel *pane)
 {
     m_panes.insert(id, pane);
-    pane->setProperty(kPaneTextProperty, pane->text());
+    m_paneTexts.insert(id, pane->text());
 }
 
 std::vector<const CCmdTarget *> CFrameWnd::Chain() const
@@ -174,9 +177,9 @@ void CFrameWnd::UpdatePane(int id, QLabel *pane)
     if (!handled)
         return;
     CCmdUIState state(id);
-    state.text = pane->property(kPaneTextProperty).toString();
+    state.text = m_paneTexts.value(id);
     RouteUpdate(state);
-    pane->setProperty(kPaneTextProperty, state.text);
+    m_paneTexts.insert(id, state.text);
     const QString shown = state.enabled ? state.text : QString();
     if (pane->text() != shown)
         pane->setText(shown);
@@ -186,6 +189,39 @@ void CFrameWnd::UpdatePane(int id)
 {
     if (QLabel *pane = m_panes.value(id))
         UpdatePane(id, pane);
+}
+
+void CFrameWnd::SetPaneText(int id, const QString &text)
+{
+    QLabel *pane = m_panes.value(id);
+    if (!pane)
+        return;
+    m_paneTexts.insert(id, text);
+    if (pane->text() == text)
+        return;
+    // The first change of a burst shows at once; those after it wait for the
+    // frame with their repaint, the text itself is set now.
+    if (!m_paneFrame.isActive()) {
+        m_paneFrame.start();
+    } else if (pane->updatesEnabled()) {
+        pane->setUpdatesEnabled(false);
+        m_pacedPanes.append(pane);
+    }
+    pane->setText(text);
+}
+
+void CFrameWnd::OnPaneFrame()
+{
+    // A frame without a waiting pane ends the pacing.
+    if (m_pacedPanes.isEmpty()) {
+        m_paneFrame.stop();
+        return;
+    }
+    // Enabling updates again repaints each pane once, with its latest text.
+    const QList<QPointer<QLabel>> panes = std::exchange(m_pacedPanes, {});
+    for (QLabel *pane : panes)
+        if (pane)
+            pane->setUpdatesEnabled(true);
 }
 
 void CFrameWnd::UpdateAll()

@@ -4,6 +4,7 @@
 #include "shell/framework/ui/scrollview.h"
 
 #include <QMainWindow>
+#include <QHash>
 #include <QMap>
 #include <QPointer>
 #include <QTimer>
@@ -67,6 +68,11 @@ public:
     // Runs the update handler of one bound pane now: for a pane that follows
     // the pointer and should not wait for the idle pass.
     void UpdatePane(int id);
+    // Sets a bound pane's text at once, as an update handler that enables it
+    // with this text would, without running any handler. The label itself is
+    // repainted at most once per display frame while its text keeps changing,
+    // so a pane that follows every pointer move costs one small paint a frame.
+    void SetPaneText(int id, const QString &text);
     // Asks for one idle pass, however often it is asked before the pass runs:
     // once the event loop has drained, or, for changes that come with every
     // pointer move of a gesture, at most once per display frame.
@@ -87,6 +93,7 @@ private:
     CCmdRoute Route() const;
     std::vector<const CCmdTarget *> Chain() const;
     void UpdatePane(int id, QLabel *pane);
+    void OnPaneFrame();
 
     QStackedWidget *m_stack = nullptr;
     bool m_previewMode = false;
@@ -94,6 +101,12 @@ private:
     CSingleDocTemplate *m_template = nullptr;
     QMap<int, QAction *> m_actions;
     QMap<int, QLabel *> m_panes;
+    // What each pane's handler last said, shown or not (a disabled pane
+    // shows nothing).
+    QHash<int, QString> m_paneTexts;
     QTimer m_idleTimer;
     int m_idleDelay = 0;
+    // Panes whose repaint waits for the end of the frame, and that frame.
+    QList<QPointer<QLabel>> m_pacedPanes;
+    QTimer m_paneFrame;
 };

@@ -29,12 +29,22 @@ void CRecoveryKeeper::NoteChange()
     m_settled = false;
     if (!m_pendingSince.isValid())
         m_pendingSince.start();
-    const qint64 left = m_longestMs - m_pendingSince.elapsed();
-    m_timer.start(int(std::clamp<qint64>(left, 0, m_quietMs)));
+    m_lastChange.start();
+    // A stroke brings a change with every cell: the timer is not started
+    // again for each, it looks at the last change when it fires.
+    if (!m_timer.isActive())
+        m_timer.start(int(std::clamp<qint64>(m_longestMs - m_pendingSince.elapsed(), 0, m_quietMs)));
 }
 
 void CRecoveryKeeper::OnTimer()
 {
+    // Quiet since the last change, or pending for the longest wait.
+    const qint64 left = std::min<qint64>(m_quietMs - m_lastChange.elapsed(),
+                                         m_pendingSince.isValid() ? m_longestMs - m_pendingSince.elapsed() : 0);
+    if (left > 0) {
+        m_timer.start(int(left));
+        return;
+    }
     // A stroke is still writing cells: wait until it has ended and been quiet.
     if (inStroke && inStroke()) {
         m_timer.start(m_quietMs);

@@ -55,6 +55,7 @@ private:
     CRecoveryFolder &m_folder;
     QTimer m_timer;
     QElapsedTimer m_pendingSince;
+    QElapsedTimer m_lastChange;
     int m_quietMs = kQuietMs;
     int m_longestMs = kLongestMs;
     int m_writes = 0;
