@@ -105,6 +105,15 @@ void CSettingsStore::WriteProfileString(const QString &section, const QString &n
     Write([&](QSettings &s) { s.setValue(Key(section, name), value); });
 }
 
+void CSettingsStore::ReplaceSection(const QString &section, const QList<std::pair<QString, QString>> &values)
+{
+    Write([&](QSettings &s) {
+        s.remove(section);
+        for (const auto &[name, value] : values)
+            s.setValue(Key(section, name), value);
+    });
+}
+
 void CSettingsStore::RemoveSection(const QString &section)
 {
     Write([&](QSettings &s) { s.remove(section); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <initializer_list>
 #include <utility>
@@ -26,6 +27,8 @@ public:
                                     const QString &defaultValue = QString());
     static void WriteProfileString(const QString &section, const QString &name, const QString &value);
     static void RemoveSection(const QString &section);
+    // The section's values replaced by these, in one write to the file.
+    static void ReplaceSection(const QString &section, const QList<std::pair<QString, QString>> &values);
 
     // The file behind the store.
     static QString FilePath();

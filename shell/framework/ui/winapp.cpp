@@ -70,11 +70,11 @@ void CRecentFileList::ReadList()
 
 void CRecentFileList::WriteList() const
 {
-    CSettingsStore::RemoveSection(kRecentFileList);
-    int n = 1;
+    QList<std::pair<QString, QString>> values;
     for (const QString &path : m_entries)
         if (!path.isEmpty())
-            CSettingsStore::WriteProfileString(kRecentFileList, recentKey(n++), path);
+            values.append({recentKey(int(values.size()) + 1), path});
+    CSettingsStore::ReplaceSection(kRecentFileList, values);
 }
 
 CWinApp::CWinApp()
