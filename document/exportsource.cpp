@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <new>
 
 namespace exportsource {
 
@@ -12,23 +10,6 @@ namespace {
 constexpr int kMax = 256;
 constexpr int kMin = 2;
 
-bool AllocBlank(CGridRows &grid, int width, int height)
-{
-    const size_t stride = size_t(width) + 1;
-    std::unique_ptr<char[]> bytes(new (std::nothrow) char[stride * size_t(height)]);
-    if (!bytes)
-        return false;
-    grid.rows.assign(size_t(height), nullptr);
-    for (int r = 0; r < height; ++r) {
-        char *row = bytes.get() + stride * size_t(r);
-        std::memset(row, ' ', size_t(width));
-        row[width] = '\0';
-        grid.rows[size_t(r)] = row;
-    }
-    grid.bytes = std::move(bytes);
-    return true;
-}
-
 } // namespace
 
 textfile::ReadResult ReadGrownToFit(const QString &path, CGridRows &rows, int &width, int &height)
@@ -36,7 +17,7 @@ textfile::ReadResult ReadGrownToFit(const QString &path, CGridRows &rows, int &w
     // 1. The whole text into the largest grid, as the open hook reads it,
     // which also tells how far the text reaches.
     CGridRows largest;
-    if (!AllocBlank(largest, kMax, kMax))
+    if (!AllocBlankRows(largest, kMax, kMax))
         return textfile::ReadResult::ReadFailed;
     textfile::CGridExtent extent;
     const textfile::ReadResult read = textfile::ReadGridFile(path, largest, kMax, kMax, &extent);
@@ -46,7 +27,7 @@ textfile::ReadResult ReadGrownToFit(const QString &path, CGridRows &rows, int &w
     const int w = std::clamp(extent.columns, kMin, kMax);
     const int h = std::clamp(extent.rows, kMin, kMax);
     CGridRows grid;
-    if (!AllocBlank(grid, w, h))
+    if (!AllocBlankRows(grid, w, h))
         return textfile::ReadResult::ReadFailed;
     for (int r = 0; r < h; ++r)
         std::memcpy(grid.rows[size_t(r)], largest.rows[size_t(r)], size_t(w));

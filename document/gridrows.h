@@ -14,3 +14,7 @@ struct CGridRows
     char *operator[](int r) const { return rows[static_cast<size_t>(r)]; }
     explicit operator bool() const { return bytes != nullptr; }
 };
+
+// Makes `target` a blank grid of that size; false, with `target` empty, when
+// the memory cannot be had.
+bool AllocBlankRows(CGridRows &target, int width, int height);

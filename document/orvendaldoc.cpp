@@ -93,30 +93,12 @@ void COrvendalDoc::RegisterCommands()
 
 bool COrvendalDoc::AllocGrid(CGridRows &target, int width, int height)
 {
-    target = CGridRows();
-    const size_t stride = static_cast<size_t>(width) + 1;
-    std::unique_ptr<char[]> bytes(new (std::nothrow) char[stride * static_cast<size_t>(height)]);
-    std::vector<char *> rows;
-    try {
-        rows.resize(static_cast<size_t>(height));
-    } catch (const std::bad_alloc &) {
-        bytes.reset();
-    }
-    if (!bytes) {
-        AfxMessageBox(QStringLiteral("Memory error"));
-        return false;
-    }
     // Blank from the start, so no cell ever holds 0, not even before the
     // first New or Open fills the grid.
-    for (int r = 0; r < height; ++r) {
-        char *row = bytes.get() + stride * static_cast<size_t>(r);
-        std::memset(row, ' ', static_cast<size_t>(width));
-        row[width] = '\0';
-        rows[static_cast<size_t>(r)] = row;
-    }
-    target.bytes = std::move(bytes);
-    target.rows = std::move(rows);
-    return true;
+    if (AllocBlankRows(target, width, height))
+        return true;
+    AfxMessageBox(QStringLiteral("Memory error"));
+    return false;
 }
 
 bool COrvendalDoc::AllocRows(CGridRows &target)
