@@ -334,23 +334,21 @@ void COrvendalView::MouseChangedCell(int column, int row)
         m_frame.start();
         return;
     }
-    const QRect rect = cells::CellRect(column, row, CellSize());
-    if (m_frameCells.empty() || m_frameCells.back() != rect)
-        m_frameCells.push_back(rect);
+    m_frameChanges.AddCell(cells::CellRect(column, row, CellSize()));
 }
 
 void COrvendalView::FlushMouseChanges()
 {
     // A frame without changes ends the pacing: the next change shows at once.
-    if (m_frameCells.empty()) {
+    if (m_frameChanges.Empty()) {
         m_frame.stop();
         return;
     }
-    QRegion changed;
-    for (const QRect &rect : m_frameCells)
-        changed |= rect;
-    m_frameCells.clear();
-    viewport()->update(changed.translated(-GetScrollPosition()));
+    const QRegion changed = m_frameChanges.TakeCells();
+    if (!changed.isEmpty())
+        viewport()->update(changed.translated(-GetScrollPosition()));
+    if (m_frameChanges.TakePane())
+        ShowPointerPane();
 }
 
 // ---- Painting -----------------------------------------------------------------
@@ -800,7 +798,14 @@ void COrvendalView::RefreshPointerPane()
     if (pane == m_pointerPane)
         return;
     m_pointerPane = pane;
+    // Paced like the cells: the first change of a frame shows at once, the
+    // pane's last word within the frame when it ends.
+    if (m_frame.isActive()) {
+        m_frameChanges.PaneChanged();
+        return;
+    }
     ShowPointerPane();
+    m_frame.start();
 }
 
 CPointerPane COrvendalView::PointerPaneNow() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/framework/ui/scrollview.h"
+#include "view/cells/framechanges.h"
 #include "view/cells/pointerpane.h"
 #include "view/cells/zoom.h"
 #include "view/export/drawingexporter.h"
@@ -61,7 +62,7 @@ public:
     // of a display frame, otherwise with the frame's other changes when the
     // frame ends, so a fast mouse paints once per frame and not at every move.
     void MouseChangedCell(int column, int row);
-    // Repaints the cells the mouse changed in this frame now.
+    // Shows what the mouse changed in this frame (cells, pointer pane) now.
     void FlushMouseChanges();
 
     int m_grid = 0;        // Grid dots: 0 off, other on
@@ -162,9 +163,9 @@ private:
     // The cell last handed to update() and not painted since: a stroke that
     // stays in one cell asks for its repaint once, not at every move.
     QRect m_pendingCell;
-    // The cells changed in this display frame and not yet repainted, in
-    // document coordinates; the frame's timer runs while changes come.
-    std::vector<QRect> m_frameCells;
+    // The cells and pane text changed in this display frame and not yet
+    // shown; the frame's timer runs while changes come.
+    CFrameChanges m_frameChanges;
     QTimer m_frame;
     CGridPainter m_painter;
     std::optional<QPoint> m_pointer;

@@ -50,6 +50,14 @@ bool CCmdRoute::Handles(int id) const
     return false;
 }
 
+bool CCmdRoute::HasUpdate(int id) const
+{
+    for (const CCmdTarget *t : m_chain)
+        if (t && t->HasUpdate(id))
+            return true;
+    return false;
+}
+
 void CCmdRoute::Update(CCmdUI &ui) const
 {
     // A handler may enable or check; start from "enabled, unchecked" so that an

@@ -46,6 +46,7 @@ public:
     // enabled exactly when some target handles it.
     void Update(CCmdUI &ui) const;
     bool Handles(int id) const;
+    bool HasUpdate(int id) const;
 
 private:
     std::vector<const CCmdTarget *> m_chain;

@@ -6,11 +6,15 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+
+#include <utility>
+#include <vector>
 
 using namespace ids;
 
@@ -35,15 +39,55 @@ QList<QKeySequence> Sequences(const QList<QKeyCombination> &keys)
     return sequences;
 }
 
+// The width of the widest of `texts` in `font`. Measuring a text shapes it,
+// which for a short text costs far more than its glyphs, and the tool pane
+// has a text for every character a tool may have. So a text of printing
+// characters is first ranked by the sum of its characters' own advances
+// (each character measured once), and only those within a space's width of
+// the widest by that sum, which kerning could make the widest, are measured
+// whole; the few with a character that does not print (a tab goes to the
+// next tab stop) are measured whole as they are.
+int WidestText(const QFont &font, const QStringList &texts)
+{
+    const QFontMetrics metrics(font);
+    QHash<char16_t, int> advances;
+    std::vector<std::pair<int, qsizetype>> ranked;
+    int widest = 0;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QString &text = texts[i];
+        int sum = 0;
+        bool prints = true;
+        for (QChar ch : text) {
+            if (!ch.isPrint()) {
+                prints = false;
+                break;
+            }
+            auto it = advances.find(ch.unicode());
+            if (it == advances.end())
+                it = advances.insert(ch.unicode(), metrics.horizontalAdvance(ch));
+            sum += *it;
+        }
+        if (prints)
+            ranked.emplace_back(sum, i);
+        else
+            widest = qMax(widest, metrics.horizontalAdvance(text));
+    }
+    int top = 0;
+    for (const auto &[sum, i] : ranked)
+        top = qMax(top, sum);
+    const int slack = metrics.horizontalAdvance(QLatin1Char(' ')) + 1;
+    for (const auto &[sum, i] : ranked)
+        if (sum + slack >= top)
+            widest = qMax(widest, metrics.horizontalAdvance(texts[i]));
+    return widest;
+}
+
 // A pane's width for the widest of `texts`, with its frame and a space's
 // width on either side.
-int PaneWidth(const QLabel &pane, const QFontMetrics &metrics, const QStringList &texts)
+int PaneWidth(const QLabel &pane, const QFont &font, const QStringList &texts)
 {
-    int widest = 0;
-    for (const QString &text : texts)
-        widest = qMax(widest, metrics.horizontalAdvance(text));
-    const int margins = 2 * (pane.frameWidth() + pane.margin()) + metrics.horizontalAdvance(QLatin1Char(' ')) * 2;
-    return widest + margins;
+    const int margins = 2 * (pane.frameWidth() + pane.margin()) + QFontMetrics(font).horizontalAdvance(QLatin1Char(' ')) * 2;
+    return WidestText(font, texts) + margins;
 }
 
 } // namespace
@@ -162,7 +206,7 @@ QLabel *CCommandBuilder::BuildPanes(QStatusBar &statusBar)
         pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         pane->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         pane->setIndent(metrics.horizontalAdvance(QLatin1Char(' ')) / 2 + 1);
-        pane->setFixedWidth(PaneWidth(*pane, metrics, {pane->text()}));
+        pane->setFixedWidth(PaneWidth(*pane, statusBar.font(), {pane->text()}));
         pane->setTextFormat(Qt::PlainText);
         pane->setFixedHeight(pane->sizeHint().height());
         statusBar.addPermanentWidget(pane);
@@ -174,7 +218,7 @@ QLabel *CCommandBuilder::BuildPanes(QStatusBar &statusBar)
 void CCommandBuilder::FitPane(QStatusBar &statusBar, int id, const QStringList &texts)
 {
     if (auto *pane = statusBar.findChild<QLabel *>(QStringLiteral("pane%1").arg(id)))
-        pane->setFixedWidth(PaneWidth(*pane, QFontMetrics(statusBar.font()), texts));
+        pane->setFixedWidth(PaneWidth(*pane, statusBar.font(), texts));
 }
 
 } // namespace commands

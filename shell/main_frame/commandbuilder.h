@@ -37,7 +37,7 @@ public:
     // text in the bar's font, measured now. Returns the message pane.
     QLabel *BuildPanes(QStatusBar &statusBar);
     // Widens pane `id` to the widest of the texts its update handler may set.
-    void FitPane(QStatusBar &statusBar, int id, const QStringList &texts);
+    static void FitPane(QStatusBar &statusBar, int id, const QStringList &texts);
 
     QAction *Action(int id) const { return m_actions.value(id); }
 

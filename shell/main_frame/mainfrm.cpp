@@ -47,7 +47,11 @@ bool CMainFrame::OnCreate()
     builder.BuildToolBar(*m_toolBar, ToolBarIcon);
     CreateStatusBar();
     m_message = builder.BuildPanes(*statusBar());
-    builder.FitPane(*statusBar(), ID_INDICATOR_TOOL, ToolPaneTexts());
+    // Measuring a text for every tool character takes longer than painting
+    // the whole window: the pane fits the named texts at once and every text
+    // once the drawing is on the screen.
+    commands::CCommandBuilder::FitPane(*statusBar(), ID_INDICATOR_TOOL, ToolPaneNamedTexts());
+    AfterFirstPaint([this] { commands::CCommandBuilder::FitPane(*statusBar(), ID_INDICATOR_TOOL, ToolPaneTexts()); });
 
     m_prompts = new CPromptTracker(*this);
     m_prompts->WatchMenuBar(*menuBar());

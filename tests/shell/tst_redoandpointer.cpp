@@ -156,8 +156,9 @@ void tst_RedoAndPointer::paneText()
         }
         }
     }
-    // Set as the pointer moves, not at the next idle pass.
-    QCOMPARE(window.PaneText(), text);
+    // Shown within the display frame of the last move, before any idle pass:
+    // the first change of a frame at once, the frame's last at its end.
+    QTRY_COMPARE_WITH_TIMEOUT(window.PaneText(), text, 100);
     window.frame->UpdateAll();
     QCOMPARE(window.PaneText(), text);
 }
@@ -172,7 +173,7 @@ void tst_RedoAndPointer::paneFollowsScrolling()
     const QPoint still = window.At(QPoint(3, 2));
     window.view->horizontalScrollBar()->setValue(16);
     window.view->verticalScrollBar()->setValue(24);
-    QCOMPARE(window.PaneText(), QStringLiteral("5, 4"));
+    QTRY_COMPARE_WITH_TIMEOUT(window.PaneText(), QStringLiteral("5, 4"), 100);
     QCOMPARE(window.view->PointerPane(), CPointerPane::Cell(5, 4));
     QCOMPARE(window.At(QPoint(5, 4)), still);
 }

@@ -47,18 +47,28 @@ void tst_ToolPane::widthFitsEveryText()
     QVERIFY(frame.OnCreate());
     auto *pane = frame.statusBar()->findChild<QLabel *>(QStringLiteral("pane%1").arg(ID_INDICATOR_TOOL));
     QVERIFY(pane);
-    const int width = pane->width();
     const QStringList texts = ToolPaneTexts();
     QVERIFY(texts.contains(QStringLiteral("Tool=W")) && texts.contains(QStringLiteral("Tool=Line"))
-            && texts.contains(QStringLiteral("Auto")));
+            && texts.contains(QStringLiteral("Auto")) && texts.contains(QStringLiteral("Tool=\t")));
     const QFontMetrics metrics(frame.statusBar()->font());
-    const int room = pane->contentsRect().width() - pane->indent();
-    for (const QString &text : texts)
-        QVERIFY2(metrics.horizontalAdvance(text) <= room, qPrintable(text));
-
-    // The width stays as the view's texts change.
+    auto fits = [&](const QStringList &some) {
+        const int room = pane->contentsRect().width() - pane->indent();
+        for (const QString &text : some)
+            if (metrics.horizontalAdvance(text) > room)
+                return false;
+        return true;
+    };
+    // The named texts fit from the start, every text once the window has
+    // been painted.
+    QVERIFY(fits(ToolPaneNamedTexts()));
     auto *view = new COrvendalView(&frame);
     frame.SetActiveView(view);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QTRY_VERIFY(fits(texts));
+    const int width = pane->width();
+
+    // The width stays as the view's texts change.
     view->m_shape = ShapeTool::Line;
     frame.UpdateAll();
     QCOMPARE(pane->text(), QStringLiteral("Tool=Line"));

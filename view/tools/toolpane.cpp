@@ -16,9 +16,14 @@ QString ToolPaneText(unsigned char tool, ShapeTool shape)
     return QStringLiteral("Tool=") + QString::fromLatin1(&character, 1);
 }
 
+QStringList ToolPaneNamedTexts()
+{
+    return {ToolPaneText(AUTO_TOOL), ToolPaneText(0, ShapeTool::Box), ToolPaneText(0, ShapeTool::Line)};
+}
+
 QStringList ToolPaneTexts()
 {
-    QStringList texts{ToolPaneText(AUTO_TOOL), ToolPaneText(0, ShapeTool::Box), ToolPaneText(0, ShapeTool::Line)};
+    QStringList texts = ToolPaneNamedTexts();
     for (int byte = 1; byte < AUTO_TOOL; ++byte) {
         if (toolsettings::IsToolCharacter(static_cast<unsigned char>(byte)))
             texts.append(ToolPaneText(static_cast<unsigned char>(byte)));

@@ -16,30 +16,47 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 
+#include <optional>
 #include <utility>
 
 namespace {
 
 const char *const kCmdIdProperty = "orvendalCmdId";
 
-// What an update handler says about a menu item or toolbar button goes
-// straight to its QAction.
+// What an update handler says about a menu item or toolbar button, given to
+// its QAction once the route has had its say. The route starts every item
+// enabled and a handler may then disable it: told to the action as it comes,
+// a disabled command would be enabled and disabled again at every pass, and
+// each change relays the toolbar out and rebuilds the item's shortcut.
 class CActionCmdUI : public CCmdUI
 {
 public:
     CActionCmdUI(int id, QAction *action) : CCmdUI(id), m_action(action) {}
-    void Enable(bool on) override { m_action->setEnabled(on); }
-    void SetCheck(int check) override
+    ~CActionCmdUI() override
     {
-        if (check && !m_action->isCheckable())
-            m_action->setCheckable(true);
-        m_action->setChecked(check != 0);
+        if (m_visible)
+            m_action->setVisible(*m_visible);
+        if (m_text)
+            m_action->setText(*m_text);
+        if (m_checked) {
+            if (*m_checked && !m_action->isCheckable())
+                m_action->setCheckable(true);
+            m_action->setChecked(*m_checked);
+        }
+        if (m_enabled)
+            m_action->setEnabled(*m_enabled);
     }
-    void SetText(const QString &text) override { m_action->setText(text); }
-    void SetVisible(bool on) override { m_action->setVisible(on); }
+    void Enable(bool on) override { m_enabled = on; }
+    void SetCheck(int check) override { m_checked = check != 0; }
+    void SetText(const QString &text) override { m_text = text; }
+    void SetVisible(bool on) override { m_visible = on; }
 
 private:
     QAction *m_action;
+    std::optional<bool> m_enabled;
+    std::optional<bool> m_checked;
+    std::optional<QString> m_text;
+    std::optional<bool> m_visible;
 };
 
 // The input that can change what a command shows. Pointer moves and the
@@ -73,8 +90,6 @@ CFrameWnd::CFrameWnd(QWidget *parent) : QMainWindow(parent), m_stack(new QStacke
     qApp->installEventFilter(this);
     m_idleTimer.setSingleShot(true);
     connect(&m_idleTimer, &QTimer::timeout, this, &CFrameWnd::UpdateAll);
-    m_paneFrame.setInterval(kFrameMs);
-    connect(&m_paneFrame, &QTimer::timeout, this, &CFrameWnd::OnPaneFrame);
     // Paste follows the clipboard, whichever program changed it.
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         connect(clipboard, &QClipboard::dataChanged, this, [this] { ScheduleIdle(); });
@@ -90,10 +105,27 @@ void CFrameWnd::SetActiveView(CScrollView *view)
     m_view = view;
     if (!view)
         return;
-    if (m_stack->indexOf(view) < 0)
+    if (m_stack->indexOf(view) < 0) {
         m_stack->addWidget(view);
+        connect(view, &CScrollView::firstPainted, this, [this] {
+            if (std::exchange(m_painted, true))
+                return;
+            QTimer::singleShot(0, this, [this] {
+                for (const std::function<void()> &task : std::exchange(m_afterFirstPaint, {}))
+                    task();
+            });
+        });
+    }
     m_stack->setCurrentWidget(view);
     view->setFocus(Qt::OtherFocusReason);
+}
+
+void CFrameWnd::AfterFirstPaint(std::function<void()> task)
+{
+    if (m_painted)
+        QTimer::singleShot(0, this, std::move(task));
+    else
+        m_afterFirstPaint.push_back(std::move(task));
 }
 
 CDocument *CFrameWnd::GetActiveDocument() const
@@ -154,11 +186,16 @@ bool CFrameWnd::RouteCommand(int id)
 
 void CFrameWnd::RouteUpdate(CCmdUI &ui)
 {
+    RouteUpdate(Route(), ui);
+}
+
+void CFrameWnd::RouteUpdate(const CCmdRoute &route, CCmdUI &ui) const
+{
     if (m_previewMode && !m_panes.contains(ui.m_nID)) {
         ui.Enable(false);
         return;
     }
-    Route().Update(ui);
+    route.Update(ui);
 }
 
 void CFrameWnd::SetPreviewMode(bool on)
@@ -167,18 +204,15 @@ void CFrameWnd::SetPreviewMode(bool on)
     UpdateAll();
 }
 
-void CFrameWnd::UpdatePane(int id, QLabel *pane)
+void CFrameWnd::UpdatePane(const CCmdRoute &route, int id, QLabel *pane)
 {
     // A pane without an update handler keeps what it shows; one whose handler
     // disables it shows nothing.
-    bool handled = false;
-    for (const CCmdTarget *t : Chain())
-        handled = handled || (t && t->HasUpdate(id));
-    if (!handled)
+    if (!route.HasUpdate(id))
         return;
     CCmdUIState state(id);
     state.text = m_paneTexts.value(id);
-    RouteUpdate(state);
+    RouteUpdate(route, state);
     m_paneTexts.insert(id, state.text);
     const QString shown = state.enabled ? state.text : QString();
     if (pane->text() != shown)
@@ -188,7 +222,7 @@ void CFrameWnd::UpdatePane(int id, QLabel *pane)
 void CFrameWnd::UpdatePane(int id)
 {
     if (QLabel *pane = m_panes.value(id))
-        UpdatePane(id, pane);
+        UpdatePane(Route(), id, pane);
 }
 
 void CFrameWnd::SetPaneText(int id, const QString &text)
@@ -197,43 +231,21 @@ void CFrameWnd::SetPaneText(int id, const QString &text)
     if (!pane)
         return;
     m_paneTexts.insert(id, text);
-    if (pane->text() == text)
-        return;
-    // The first change of a burst shows at once; those after it wait for the
-    // frame with their repaint, the text itself is set now.
-    if (!m_paneFrame.isActive()) {
-        m_paneFrame.start();
-    } else if (pane->updatesEnabled()) {
-        pane->setUpdatesEnabled(false);
-        m_pacedPanes.append(pane);
-    }
-    pane->setText(text);
-}
-
-void CFrameWnd::OnPaneFrame()
-{
-    // A frame without a waiting pane ends the pacing.
-    if (m_pacedPanes.isEmpty()) {
-        m_paneFrame.stop();
-        return;
-    }
-    // Enabling updates again repaints each pane once, with its latest text.
-    const QList<QPointer<QLabel>> panes = std::exchange(m_pacedPanes, {});
-    for (QLabel *pane : panes)
-        if (pane)
-            pane->setUpdatesEnabled(true);
+    if (pane->text() != text)
+        pane->setText(text);
 }
 
 void CFrameWnd::UpdateAll()
 {
     // Whatever asked for a pass has it now.
     m_idleTimer.stop();
+    const CCmdRoute route = Route();
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
         CActionCmdUI ui(it.key(), it.value());
-        RouteUpdate(ui);
+        RouteUpdate(route, ui);
     }
     for (auto it = m_panes.cbegin(); it != m_panes.cend(); ++it)
-        UpdatePane(it.key(), it.value());
+        UpdatePane(route, it.key(), it.value());
 }
 
 void CFrameWnd::OnUpdateFrameTitle()

@@ -9,6 +9,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+#include <vector>
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -38,6 +41,10 @@ public:
     virtual bool OnCreate() { return true; }
 
     void SetActiveView(CScrollView *view);
+    // Runs `task` once the active view has been painted for the first time
+    // and the event loop has come round again: for work the first sight of
+    // the window need not wait for.
+    void AfterFirstPaint(std::function<void()> task);
     // The central widget: the view's page, and any page shown in its place
     // (the print preview) without deleting the view.
     QStackedWidget *CentralStack() const { return m_stack; }
@@ -69,9 +76,8 @@ public:
     // the pointer and should not wait for the idle pass.
     void UpdatePane(int id);
     // Sets a bound pane's text at once, as an update handler that enables it
-    // with this text would, without running any handler. The label itself is
-    // repainted at most once per display frame while its text keeps changing,
-    // so a pane that follows every pointer move costs one small paint a frame.
+    // with this text would, without running any handler. A caller whose text
+    // changes at every pointer move calls it at most once per display frame.
     void SetPaneText(int id, const QString &text);
     // Asks for one idle pass, however often it is asked before the pass runs:
     // once the event loop has drained, or, for changes that come with every
@@ -92,10 +98,12 @@ protected:
 private:
     CCmdRoute Route() const;
     std::vector<const CCmdTarget *> Chain() const;
-    void UpdatePane(int id, QLabel *pane);
-    void OnPaneFrame();
+    void RouteUpdate(const CCmdRoute &route, CCmdUI &ui) const;
+    void UpdatePane(const CCmdRoute &route, int id, QLabel *pane);
 
     QStackedWidget *m_stack = nullptr;
+    std::vector<std::function<void()>> m_afterFirstPaint;
+    bool m_painted = false;
     bool m_previewMode = false;
     QPointer<CScrollView> m_view;
     CSingleDocTemplate *m_template = nullptr;
@@ -106,7 +114,4 @@ private:
     QHash<int, QString> m_paneTexts;
     QTimer m_idleTimer;
     int m_idleDelay = 0;
-    // Panes whose repaint waits for the end of the frame, and that frame.
-    QList<QPointer<QLabel>> m_pacedPanes;
-    QTimer m_paneFrame;
 };

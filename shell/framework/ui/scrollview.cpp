@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <utility>
+
 CScrollView::CScrollView(QWidget *parent) : QAbstractScrollArea(parent)
 {
     // Where the surface ends the viewport shows the window colour, as the
@@ -59,6 +61,8 @@ void CScrollView::paintEvent(QPaintEvent *event)
         painter.fillRect(r, viewport()->palette().brush(QPalette::Window));
     painter.translate(-origin);
     OnDraw(painter, event->region().translated(origin), false);
+    if (!std::exchange(m_painted, true))
+        emit firstPainted();
 }
 
 void CScrollView::resizeEvent(QResizeEvent *event)

@@ -61,6 +61,10 @@ public:
 
     void OnUpdate(CView *sender) override;
 
+Q_SIGNALS:
+    // The view's first paint on the screen has been drawn.
+    void firstPainted();
+
 protected:
     // The view changed what a command may show (the document, the selection,
     // an option) outside a command, a key or a button: the frame's idle pass
@@ -77,4 +81,5 @@ private:
     QSize m_total;
     QSize m_page;
     QSize m_line;
+    bool m_painted = false;
 };
