@@ -4,6 +4,7 @@
 #include "document/recoveryfile.h"
 #include "document/textfile.h"
 #include "shell/framework/message.h"
+#include "shell/framework/ui/framewnd.h"
 #include "shell/framework/ui/scrollview.h"
 #include "shell/framework/ui/signalwatcher.h"
 #include "shell/framework/ui/singledoctemplate.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QPointer>
 #include <QSessionManager>
 
 #include <csignal>
@@ -47,7 +49,6 @@ CDrawingRecovery::CDrawingRecovery(std::function<void(int)> endRun, QObject *par
                 manager.cancel();
         });
     }
-    m_folder.Claim();
     static const bool registered = std::atexit(WriteAtExit) == 0;
     Q_UNUSED(registered);
 }
@@ -86,6 +87,16 @@ void CDrawingRecovery::Attach(CSingleDocTemplate *docTemplate)
     doc->modifiedSet = [this] { m_keeper.NoteChange(); };
     docTemplate->changesSettled = [this] { m_keeper.Discard(); };
     g_live = this;
+    // The lock is taken once the window is on the screen (its file is made
+    // and synced, which the first sight of the drawing need not wait for),
+    // or at the first change or write before that.
+    if (CFrameWnd *frame = docTemplate->Frame())
+        frame->AfterFirstPaint([self = QPointer<CDrawingRecovery>(this)] {
+            if (self)
+                self->m_folder.Claim();
+        });
+    else
+        m_folder.Claim();
 }
 
 void CDrawingRecovery::OfferRecovered()

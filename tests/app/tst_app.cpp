@@ -59,6 +59,7 @@ private slots:
     void ddeMakesNoDocument();
     void firstStartMakesUntitledDocument();
     void fileOnCommandLineOpens();
+    void runListsItsFileOnceShown();
 };
 
 void tst_App::parse_data()
@@ -215,6 +216,34 @@ void tst_App::fileOnCommandLineOpens()
         app.ExitInstance();
     }
     QCOMPARE(CSettingsStore::GetProfileString("Recent File List", "File1"), dir.filePath("box.txt"));
+    QVERIFY(messages.texts.isEmpty());
+}
+
+// A run writes the file it opened to the recent-file list while it runs,
+// once its window is on the screen, not only when it ends.
+void tst_App::runListsItsFileOnceShown()
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("box.txt"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("+--+\r\n");
+    f.close();
+    MessageRecorder messages;
+    COrvendalApp app;
+    app.SetCommandLine({dir.filePath("box.txt")});
+    bool listed = false;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (CSettingsStore::GetProfileString("Recent File List", "File1") == dir.filePath("box.txt")) {
+            listed = true;
+            QApplication::quit();
+        }
+    });
+    probe.start();
+    QTimer::singleShot(10000, qApp, &QCoreApplication::quit);
+    QCOMPARE(app.Run(), 0);
+    QVERIFY(listed);
     QVERIFY(messages.texts.isEmpty());
 }
 

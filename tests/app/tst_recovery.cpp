@@ -445,6 +445,8 @@ void tst_Recovery::neverOverTheUsersFile()
     MessageRecorder messages;
     COrvendalApp app;
     Start(app, 60000, 60000);
+    // The run takes its lock once its window has been painted.
+    QTRY_VERIFY(!app.Recovery()->Folder().OwnFile().isEmpty());
     const QString own = app.Recovery()->Folder().OwnFile();
     const QString users = symlink ? dir.filePath("box.txt") : own;
     QFile f(users);

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,8 +54,8 @@ QString CRecoveryFolder::Location()
 
 bool CRecoveryFolder::Claim()
 {
-    if (m_lock)
-        return true;
+    if (std::exchange(m_tried, true))
+        return m_lock != nullptr;
     const QString folder = Location();
     if (!QDir().mkpath(folder))
         return false;

@@ -19,10 +19,10 @@ public:
 
     static QString Location();
 
-    // Makes the folder (for the user alone) and takes this instance's lock.
-    // False when either fails: then no recovery file is written.
+    // Makes the folder (for the user alone) and takes this instance's lock,
+    // once: later calls give the first one's answer. False when either fails:
+    // then no recovery file is written.
     bool Claim();
-    bool Claimed() const { return m_lock != nullptr; }
     // This instance's recovery file; empty until claimed.
     QString OwnFile() const;
 
@@ -47,4 +47,5 @@ private:
 
     QString m_id;
     std::unique_ptr<QLockFile> m_lock;
+    bool m_tried = false;
 };

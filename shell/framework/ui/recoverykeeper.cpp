@@ -24,7 +24,7 @@ void CRecoveryKeeper::SetDelays(int quietMs, int longestMs)
 
 void CRecoveryKeeper::NoteChange()
 {
-    if (!m_folder.Claimed())
+    if (!m_folder.Claim())
         return;
     m_settled = false;
     if (!m_pendingSince.isValid())
@@ -57,9 +57,9 @@ bool CRecoveryKeeper::WriteNow()
 {
     m_timer.stop();
     m_pendingSince.invalidate();
-    const QString file = m_folder.OwnFile();
-    if (m_settled || file.isEmpty() || !writeFile || !isModified || !isModified())
+    if (m_settled || !writeFile || !isModified || !isModified() || !m_folder.Claim())
         return false;
+    const QString file = m_folder.OwnFile();
     // Never over the user's own file, nor through a symlink someone put in
     // the file's place.
     if (IsUsersFile(file))

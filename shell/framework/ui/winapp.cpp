@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QPrinter>
 
+#include <utility>
+
 using namespace ids;
 
 namespace {
@@ -53,7 +55,18 @@ void CRecentFileList::Remove(int index)
 
 void CRecentFileList::Changed() const
 {
-    if (m_kept)
+    if (!m_kept)
+        return;
+    if (m_held)
+        m_pending = true;
+    else
+        WriteList();
+}
+
+void CRecentFileList::Release()
+{
+    m_held = false;
+    if (std::exchange(m_pending, false) && m_kept)
         WriteList();
 }
 
@@ -124,8 +137,17 @@ CWinApp *CWinApp::Instance()
 
 int CWinApp::Run()
 {
-    if (InitInstance())
+    // The file a start opens goes to the list once the window is on the
+    // screen: the write is synced to the disk, which the first sight of the
+    // drawing need not wait for.
+    m_recent.Hold();
+    if (InitInstance()) {
+        if (CFrameWnd *frame = GetMainWnd())
+            frame->AfterFirstPaint([this] { m_recent.Release(); });
+        else
+            m_recent.Release();
         m_exitCode = QApplication::exec();
+    }
     const int code = ExitInstance();
     CloseAllDocuments();
     return code;
@@ -133,6 +155,7 @@ int CWinApp::Run()
 
 int CWinApp::ExitInstance()
 {
+    m_recent.Release();
     return m_exitCode;
 }
 
@@ -170,7 +193,10 @@ CFrameWnd *CWinApp::GetMainWnd() const
 
 void CWinApp::LoadStdProfileSettings(int mruCount)
 {
+    const bool held = m_recent.Held();
     m_recent = CRecentFileList(mruCount);
+    if (held)
+        m_recent.Hold();
     m_recent.ReadList();
     if (m_skipSave)
         m_recent.StopWriting();

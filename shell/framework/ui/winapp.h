@@ -23,6 +23,10 @@ public:
     void WriteList() const;
     // Changes stay in memory from now on.
     void StopWriting() { m_kept = false; }
+    // Changes wait in memory until Release, which writes them if any came.
+    void Hold() { m_held = true; }
+    bool Held() const { return m_held; }
+    void Release();
 
 private:
     void Changed() const;
@@ -30,6 +34,8 @@ private:
     int m_size;
     QStringList m_entries;
     bool m_kept = false;
+    bool m_held = false;
+    mutable bool m_pending = false;
 };
 
 // The framework's application: one per run. The program's application derives
