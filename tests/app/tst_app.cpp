@@ -33,6 +33,13 @@ struct MessageRecorder
     QStringList texts;
 };
 
+// A small drawing, box.txt, in `dir`.
+bool WriteBox(const QTemporaryDir &dir)
+{
+    QFile f(dir.filePath("box.txt"));
+    return f.open(QIODevice::WriteOnly) && f.write("+--+\r\n") == 6;
+}
+
 bool anyFrameVisible()
 {
     const auto widgets = QApplication::topLevelWidgets();
@@ -200,10 +207,7 @@ void tst_App::firstStartMakesUntitledDocument()
 void tst_App::fileOnCommandLineOpens()
 {
     QTemporaryDir dir;
-    QFile f(dir.filePath("box.txt"));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("+--+\r\n");
-    f.close();
+    QVERIFY(WriteBox(dir));
     QVERIFY(QDir::setCurrent(dir.path()));
     MessageRecorder messages;
     {
@@ -224,10 +228,7 @@ void tst_App::fileOnCommandLineOpens()
 void tst_App::runListsItsFileOnceShown()
 {
     QTemporaryDir dir;
-    QFile f(dir.filePath("box.txt"));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("+--+\r\n");
-    f.close();
+    QVERIFY(WriteBox(dir));
     MessageRecorder messages;
     COrvendalApp app;
     app.SetCommandLine({dir.filePath("box.txt")});
