@@ -101,7 +101,7 @@ QAction *CCommandBuilder::MakeAction(int id, const QString &text)
 {
     if (QAction *existing = m_actions.value(id))
         return existing;
-    auto *action = new QAction(text, &m_frame);
+    auto *action = new QAction(text, m_frame.ActionOwner());
     action->setData(id);
     action->setShortcuts(Sequences(KeysFor(id, KeyShown::InMenu)));
     // An empty tooltip makes Qt fall back to the action's text; the toolbar
@@ -145,7 +145,7 @@ void CCommandBuilder::BuildActions()
         QAction *bound = m_actions.value(key.id);
         if (key.shown != KeyShown::Silent || !bound)
             continue;
-        auto *shortcut = new QAction(&m_frame);
+        auto *shortcut = new QAction(m_frame.ActionOwner());
         shortcut->setShortcut(QKeySequence(key.keys));
         m_frame.addAction(shortcut);
         QObject::connect(shortcut, &QAction::triggered, bound, &QAction::trigger);

@@ -83,7 +83,8 @@ constexpr int kFrameMs = 16;
 
 } // namespace
 
-CFrameWnd::CFrameWnd(QWidget *parent) : QMainWindow(parent), m_stack(new QStackedWidget(this))
+CFrameWnd::CFrameWnd(QWidget *parent)
+    : QMainWindow(parent), m_stack(new QStackedWidget(this)), m_actionOwner(new QObject(this))
 {
     setCentralWidget(m_stack);
     setWindowTitle(AfxAppTitle());

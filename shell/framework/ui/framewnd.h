@@ -58,6 +58,10 @@ public:
     // Binds an action to a command id (one action per id) and a menu whose
     // items get their update handlers run when it opens.
     void BindAction(int id, QAction *action);
+    // The parent to give the window's actions: one child of the window in
+    // place of one per action, since finding the widget under the pointer,
+    // at every move, walks the window's children.
+    QObject *ActionOwner() const { return m_actionOwner; }
     QAction *ActionFor(int id) const { return m_actions.value(id); }
     void BindMenu(QMenu *menu);
     // A status pane whose text and enable state come from the update handler
@@ -102,6 +106,7 @@ private:
     void UpdatePane(const CCmdRoute &route, int id, QLabel *pane);
 
     QStackedWidget *m_stack = nullptr;
+    QObject *m_actionOwner = nullptr;
     std::vector<std::function<void()>> m_afterFirstPaint;
     bool m_painted = false;
     bool m_previewMode = false;
