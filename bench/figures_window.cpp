@@ -182,7 +182,7 @@ void PointerFigure(Tally &tally, const QString &platform, CEditor &editor, CBare
         };
     };
     const double n = double(path.size());
-    Compared c = Compare(drag(ours, path.front(), ourMoves), drag(ref, path.front(), refMoves), 2);
+    Compared c = Compare(drag(ours, path.front(), ourMoves), drag(ref, path.front(), refMoves), 2, 31);
     c.ours /= n;
     c.ref /= n;
     tally.Line(QStringLiteral("pointer move, main window (%1)").arg(platform), Human(c.ours),
