@@ -3,6 +3,8 @@
 // question about drawings left behind, real signals raised at the program
 // and the desktop session's end.
 
+#include "common/docchecks.h"
+
 #include "document/orvendaldoc.h"
 #include "document/recoveryfile.h"
 #include "shell/app/drawingrecovery.h"
@@ -51,21 +53,6 @@ QStringList RecoveryFiles()
     return QDir(Folder()).entryList({"*.recovery"}, QDir::Files);
 }
 
-// A grid of the given rows, all of one length.
-CGridRows Grid(const QList<QByteArray> &rows)
-{
-    CGridRows grid;
-    const int width = int(rows.first().size());
-    grid.bytes.reset(new char[size_t(rows.size()) * size_t(width + 1)]);
-    for (int r = 0; r < rows.size(); ++r) {
-        char *row = grid.bytes.get() + size_t(r) * size_t(width + 1);
-        std::memcpy(row, rows[r].constData(), size_t(width));
-        row[width] = '\0';
-        grid.rows.push_back(row);
-    }
-    return grid;
-}
-
 // A recovery file that an instance no longer running left behind.
 QString Plant(const QString &id, const QList<QByteArray> &rows, const QString &title, const QString &path)
 {
@@ -74,7 +61,7 @@ QString Plant(const QString &id, const QList<QByteArray> &rows, const QString &t
     QFile f(file);
     if (!f.open(QIODevice::WriteOnly))
         return QString();
-    f.write(recoveryfile::Encode(Grid(rows), int(rows.first().size()), int(rows.size()), title, path));
+    f.write(recoveryfile::Encode(GridOfRows(rows), int(rows.first().size()), int(rows.size()), title, path));
     return file;
 }
 

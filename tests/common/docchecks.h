@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QIODevice>
 #include <algorithm>
+#include <cstring>
 
 inline QByteArray ReadAll(const QString &path)
 {
@@ -21,6 +22,21 @@ inline bool WriteBytes(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// A grid of the given rows, all of one length.
+inline CGridRows GridOfRows(const QList<QByteArray> &rows)
+{
+    CGridRows grid;
+    const int width = int(rows.first().size());
+    grid.bytes.reset(new char[size_t(rows.size()) * size_t(width + 1)]);
+    for (int r = 0; r < rows.size(); ++r) {
+        char *row = grid.bytes.get() + size_t(r) * size_t(width + 1);
+        std::memcpy(row, rows[r].constData(), size_t(width));
+        row[width] = '\0';
+        grid.rows.push_back(row);
+    }
+    return grid;
 }
 
 inline QByteArray Clip(const FakeHost &host)

@@ -2,7 +2,7 @@
 // largest grid, so that saving gives back the same file; beyond that the cut
 // is said at once and saving over the file asks first.
 
-#include "common/docfixture.h"
+#include "common/docchecks.h"
 
 #include "document/textfile.h"
 
@@ -25,18 +25,6 @@ QByteArray DrawingFile(int width, int height)
         file.append("\r\n");
     }
     return file;
-}
-
-bool WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Records every box and answers questions from a queue.

@@ -1,6 +1,8 @@
 // The recovery file's own format: every cell byte comes back with the size,
 // title and path, and damage of any kind is refused whole.
 
+#include "common/docchecks.h"
+
 #include "document/recoveryfile.h"
 
 #include <QDir>
@@ -12,26 +14,11 @@
 
 namespace {
 
-// A grid of the given rows, all of one length.
-CGridRows Grid(const QList<QByteArray> &rows)
-{
-    CGridRows grid;
-    const int width = int(rows.first().size());
-    grid.bytes.reset(new char[size_t(rows.size()) * size_t(width + 1)]);
-    for (int r = 0; r < rows.size(); ++r) {
-        char *row = grid.bytes.get() + size_t(r) * size_t(width + 1);
-        std::memcpy(row, rows[r].constData(), size_t(width));
-        row[width] = '\0';
-        grid.rows.push_back(row);
-    }
-    return grid;
-}
-
 const QList<QByteArray> kRows{"+-\n+\r", "\x1a\xff\t |", "     "};
 
 QByteArray Sample()
 {
-    return recoveryfile::Encode(Grid(kRows), 5, 3, "a b\nc.txt", "/home/m\xc3\xa9/a b\nc.txt");
+    return recoveryfile::Encode(GridOfRows(kRows), 5, 3, "a b\nc.txt", "/home/m\xc3\xa9/a b\nc.txt");
 }
 
 } // namespace
@@ -81,9 +68,9 @@ void tst_RecoveryFile::damageRefused_data()
     QTest::newRow("another magic line") << magic;
     QTest::newRow("size changed") << QByteArray(good).replace("size 5 3", "size 3 5");
     QTest::newRow("title changed") << QByteArray(good).replace("title a", "title b");
-    const QByteArray tooWide = recoveryfile::Encode(Grid({QByteArray(300, 'x'), QByteArray(300, 'y')}), 300, 2, "T", "");
+    const QByteArray tooWide = recoveryfile::Encode(GridOfRows({QByteArray(300, 'x'), QByteArray(300, 'y')}), 300, 2, "T", "");
     QTest::newRow("wider than 256") << tooWide;
-    QTest::newRow("one row") << recoveryfile::Encode(Grid({"abc"}), 3, 1, "T", "");
+    QTest::newRow("one row") << recoveryfile::Encode(GridOfRows({"abc"}), 3, 1, "T", "");
     QTest::newRow("a drawing file") << QByteArray("+--+\r\n|  |\r\n+--+\r\n");
 }
 

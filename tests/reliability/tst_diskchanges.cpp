@@ -4,7 +4,7 @@
 // and the real file system watcher; the questions are answered through the
 // message box seam.
 
-#include "common/docfixture.h"
+#include "common/docchecks.h"
 
 #include "document/textfile.h"
 #include "shell/commands/commandids.h"
@@ -50,23 +50,11 @@ struct Answers
     std::deque<MsgAnswer> queue;
 };
 
-bool WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
 // As editors that save atomically do: a new file renamed over the old one.
 bool ReplaceByRename(const QString &path, const QByteArray &bytes)
 {
     const QString temporary = path + QStringLiteral(".new");
-    return WriteFile(temporary, bytes) && std::rename(QFile::encodeName(temporary).constData(),
+    return WriteBytes(temporary, bytes) && std::rename(QFile::encodeName(temporary).constData(),
                                                       QFile::encodeName(path).constData()) == 0;
 }
 
@@ -106,7 +94,7 @@ void tst_DiskChanges::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_path = m_dir->filePath(QStringLiteral("box.txt"));
-    QVERIFY(WriteFile(m_path, "+--+\r\n|  |\r\n+--+\r\n"));
+    QVERIFY(WriteBytes(m_path, "+--+\r\n|  |\r\n+--+\r\n"));
     CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("x"), 6);
     CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("y"), 3);
     m_template = std::make_unique<CSingleDocTemplate>(
@@ -157,7 +145,7 @@ void tst_DiskChanges::reloadQuestion()
     Answers answers;
     answers.queue = {answer};
     const QByteArray theirs = "theirs\r\n";
-    QVERIFY(WriteFile(m_path, theirs));
+    QVERIFY(WriteBytes(m_path, theirs));
     QTRY_COMPARE(answers.shown, QStringList{question});
     QTest::qWait(200);
     QCOMPARE(answers.shown, QStringList{question});
@@ -175,13 +163,13 @@ void tst_DiskChanges::reloadQuestion()
     answers.queue = {MsgAnswer::No};
     QVERIFY(!m_template->DoFileSave());
     QCOMPARE(answers.shown, QStringList{kOverwrite});
-    QCOMPARE(ReadFile(m_path), theirs);
+    QCOMPARE(ReadAll(m_path), theirs);
 
     answers.shown.clear();
     answers.queue = {MsgAnswer::Yes};
     QVERIFY(m_template->DoFileSave());
     QCOMPARE(answers.shown, QStringList{kOverwrite});
-    QCOMPARE(ReadFile(m_path), textfile::GridFileText(Doc()->m_rows, Doc()->m_width, Doc()->m_height));
+    QCOMPARE(ReadAll(m_path), textfile::GridFileText(Doc()->m_rows, Doc()->m_width, Doc()->m_height));
     // Saved over, the file is ours again: nothing more is asked.
     QTest::qWait(200);
     QCOMPARE(answers.shown, QStringList{kOverwrite});
@@ -208,7 +196,7 @@ void tst_DiskChanges::removed()
     QVERIFY(QFile::remove(m_path));
     QTRY_COMPARE(answers.shown, QStringList{QStringLiteral("box.txt has been deleted or moved by another program.")});
     QVERIFY(Doc()->IsModified());
-    QVERIFY(WriteFile(m_dir->filePath(QStringLiteral("neighbour.txt")), "x"));
+    QVERIFY(WriteBytes(m_dir->filePath(QStringLiteral("neighbour.txt")), "x"));
     QTest::qWait(300);
     QCOMPARE(answers.shown.size(), 1);
     QCOMPARE(QByteArray(Doc()->m_rows[0], 6), QByteArray("+--+  "));
@@ -224,7 +212,7 @@ void tst_DiskChanges::ownSaveAsksNothing()
     QVERIFY(m_template->DoFileSave());
     QTest::qWait(300);
     QCOMPARE(answers.shown, QStringList());
-    QCOMPARE(ReadFile(m_path), QByteArray("**-+\r\n|  |\r\n+--+\r\n"));
+    QCOMPARE(ReadAll(m_path), QByteArray("**-+\r\n|  |\r\n+--+\r\n"));
 }
 
 // While another window is active nothing is asked; on activation, one
@@ -237,9 +225,9 @@ void tst_DiskChanges::waitsForTheWindow()
     QVERIFY(QTest::qWaitForWindowActive(&other));
 
     Answers answers;
-    QVERIFY(WriteFile(m_path, "one\r\n"));
+    QVERIFY(WriteBytes(m_path, "one\r\n"));
     QTest::qWait(200);
-    QVERIFY(WriteFile(m_path, "two\r\n"));
+    QVERIFY(WriteBytes(m_path, "two\r\n"));
     QTest::qWait(300);
     QCOMPARE(answers.shown, QStringList());
 

@@ -4,6 +4,7 @@
 // is a real file on a real file system; a case the machine cannot make skips
 // with the reason.
 
+#include "common/docchecks.h"
 #include "common/tmpfs.h"
 #include "document/inplacesink.h"
 #include "document/textfile.h"
@@ -70,18 +71,6 @@ QString Describe(const Facts &f)
         attributes << QString::fromLatin1(it.key()) + QLatin1Char('=') + QString::fromLatin1(it.value().toHex());
     return QStringLiteral("uid %1 gid %2 mode %3 links %4 [%5]")
         .arg(f.uid).arg(f.gid).arg(f.mode, 0, 8).arg(f.links).arg(attributes.join(QLatin1Char(' ')));
-}
-
-bool WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
 // An access ACL in the kernel's extended-attribute form: user 1234 may read
@@ -179,7 +168,7 @@ void tst_SaveKeepsFile::keeps()
             QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here: ") + QString::fromLocal8Bit(std::strerror(errno))));
     }
     const QString path = folder + QStringLiteral("/drawing.txt");
-    QVERIFY(WriteFile(path, previous));
+    QVERIFY(WriteBytes(path, previous));
     QString saveAt = path;
 
     if (kind == QLatin1String("owner")) {
@@ -201,24 +190,24 @@ void tst_SaveKeepsFile::keeps()
         saveAt = m_dir + QStringLiteral("/pointer.txt");
         QVERIFY(QFile::link(path, saveAt));
     } else if (kind == QLatin1String("noroom")) {
-        QVERIFY(!WriteFile(folder + QStringLiteral("/probe"), "x"));
+        QVERIFY(!WriteBytes(folder + QStringLiteral("/probe"), "x"));
     } else if (kind == QLatin1String("immutable")) {
         if (!SetImmutable(folder, true))
             QSKIP(qPrintable(QStringLiteral("cannot make a folder immutable here: ")
                              + QString::fromLocal8Bit(std::strerror(errno))));
         m_immutable = folder;
-        QVERIFY(!WriteFile(folder + QStringLiteral("/probe"), "x"));
+        QVERIFY(!WriteBytes(folder + QStringLiteral("/probe"), "x"));
     }
     const Facts before = FactsOf(path);
     const QStringList entries = QDir(m_dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
 
     QCOMPARE(textfile::SaveFile(saveAt, drawing), textfile::SaveResult::Ok);
-    QCOMPARE(ReadFile(path), drawing);
+    QCOMPARE(ReadAll(path), drawing);
     const Facts after = FactsOf(path);
     QVERIFY2(after == before, qPrintable(Describe(before) + QStringLiteral(" became ") + Describe(after)));
     QCOMPARE(QDir(m_dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), entries);
     if (kind == QLatin1String("hardlink"))
-        QCOMPARE(ReadFile(m_dir + QStringLiteral("/other-name.txt")), drawing);
+        QCOMPARE(ReadAll(m_dir + QStringLiteral("/other-name.txt")), drawing);
     if (kind == QLatin1String("symlink"))
         QVERIFY(QFileInfo(saveAt).isSymLink());
     QCOMPARE(QDir(textfile::CInPlaceSink::BackupFolder()).entryList(QDir::Files), QStringList());
