@@ -4,11 +4,11 @@
 #include "document/dochost.h"
 #include "document/selectioncells.h"
 #include "document/textfile.h"
-#include "shell/commands/commandids.h"
-#include "shell/commands/settingskeys.h"
-#include "shell/framework/cmdui.h"
-#include "shell/framework/message.h"
-#include "shell/framework/settingsstore.h"
+#include "commands/commandids.h"
+#include "commands/settingskeys.h"
+#include "framework/cmdui.h"
+#include "framework/message.h"
+#include "framework/settingsstore.h"
 
 #include <QFileInfo>
 

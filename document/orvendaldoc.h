@@ -2,7 +2,7 @@
 
 #include "document/drawingexport.h"
 #include "document/gridrows.h"
-#include "shell/framework/document.h"
+#include "framework/document.h"
 
 #include <QByteArray>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "shell/main_frame/commandbuilder.h"
 
-#include "shell/commands/commandids.h"
-#include "shell/commands/commandtable.h"
-#include "shell/framework/ui/framewnd.h"
+#include "commands/commandids.h"
+#include "commands/commandtable.h"
+#include "framework/ui/framewnd.h"
 
 #include <QAction>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/commands/commandtable.h"
+#include "commands/commandtable.h"
 
 #include <QIcon>
 #include <QMap>

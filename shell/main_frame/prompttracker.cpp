@@ -1,7 +1,7 @@
 #include "shell/main_frame/prompttracker.h"
 
 #include "shell/main_frame/commandbuilder.h"
-#include "shell/commands/commandtable.h"
+#include "commands/commandtable.h"
 #include "shell/main_frame/mainfrm.h"
 
 #include <QApplication>

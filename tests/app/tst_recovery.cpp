@@ -9,11 +9,11 @@
 #include "document/recoveryfile.h"
 #include "shell/app/drawingrecovery.h"
 #include "shell/app/orvendalapp.h"
-#include "shell/framework/message.h"
-#include "shell/framework/settingsstore.h"
-#include "shell/framework/ui/framewnd.h"
-#include "shell/framework/ui/recoveryfolder.h"
-#include "shell/framework/ui/singledoctemplate.h"
+#include "framework/message.h"
+#include "framework/settingsstore.h"
+#include "framework/ui/framewnd.h"
+#include "framework/ui/recoveryfolder.h"
+#include "framework/ui/singledoctemplate.h"
 #include "view/orvendalview.h"
 
 #include <QApplication>

@@ -5,12 +5,12 @@
 
 #include "printfixture.h"
 
-#include "shell/framework/message.h"
-#include "shell/framework/ui/framewnd.h"
-#include "shell/framework/ui/printjob.h"
-#include "shell/framework/ui/printlayout.h"
-#include "shell/framework/ui/printpreview.h"
-#include "shell/framework/ui/winapp.h"
+#include "framework/message.h"
+#include "framework/ui/framewnd.h"
+#include "framework/ui/printjob.h"
+#include "framework/ui/printlayout.h"
+#include "framework/ui/printpreview.h"
+#include "framework/ui/winapp.h"
 
 #include <QAction>
 #include <QImage>

@@ -1,7 +1,7 @@
 // The program's dialogs as a keyboard user meets them: Enter presses the
 // focused button, OK when the focus is in a field; the caption fits.
 #include "document/ui/docsizedlg.h"
-#include "shell/framework/ui/dialog.h"
+#include "framework/ui/dialog.h"
 #include "view/tools/newtooldlg.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "view/tools/toolsettings.h"
 
-#include "shell/commands/settingskeys.h"
-#include "shell/framework/settingsstore.h"
+#include "commands/settingskeys.h"
+#include "framework/settingsstore.h"
 
 #include <QString>
 
