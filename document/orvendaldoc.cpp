@@ -2,10 +2,10 @@
 
 #include "document/blockedit.h"
 #include "document/dochost.h"
+#include "document/docsettings.h"
 #include "document/selectioncells.h"
 #include "document/textfile.h"
 #include "commands/commandids.h"
-#include "commands/settingskeys.h"
 #include "framework/cmdui.h"
 #include "framework/message.h"
 #include "framework/settingsstore.h"

@@ -1,8 +1,8 @@
 #include "shell/main_frame/helppages.h"
 
-#include "commands/settingskeys.h"
 #include "framework/seam.h"
 #include "framework/settingsstore.h"
+#include "shell/main_frame/shellsettings.h"
 
 #include <QDesktopServices>
 

@@ -1,7 +1,7 @@
 #include "view/cells/zoom.h"
 
-#include "commands/settingskeys.h"
 #include "framework/settingsstore.h"
+#include "view/viewsettings.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "view/tools/toolsettings.h"
 
-#include "commands/settingskeys.h"
 #include "framework/settingsstore.h"
+#include "view/viewsettings.h"
 
 #include <QString>
 
