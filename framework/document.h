@@ -37,7 +37,6 @@ public:
 
     void AddView(CView *view);
     void RemoveView(CView *view);
-    const std::vector<CView *> &Views() const { return m_views; }
     // Every view but the sender repaints whole; a null sender repaints all.
     void UpdateAllViews(CView *sender);
 

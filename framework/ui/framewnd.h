@@ -48,7 +48,6 @@ public:
     // The central widget: the view's page, and any page shown in its place
     // (the print preview) without deleting the view.
     QStackedWidget *CentralStack() const { return m_stack; }
-    CScrollView *GetActiveView() const { return m_view; }
     CDocument *GetActiveDocument() const;
     // The template whose document this frame shows; it handles Save and Save
     // As and is asked before the window closes. Set by the template.

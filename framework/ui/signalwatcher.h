@@ -18,8 +18,6 @@ public:
     explicit CSignalWatcher(std::initializer_list<int> signalNumbers, QObject *parent = nullptr);
     ~CSignalWatcher() override;
 
-    bool IsWatching() const { return m_notifier != nullptr; }
-
 Q_SIGNALS:
     void received(int signalNumber);
 

@@ -39,8 +39,6 @@ public:
     // Widens pane `id` to the widest of the texts its update handler may set.
     static void FitPane(QStatusBar &statusBar, int id, const QStringList &texts);
 
-    QAction *Action(int id) const { return m_actions.value(id); }
-
 private:
     QAction *MakeAction(int id, const QString &text);
     void MakeMenuActions(const std::vector<MenuItemEntry> &items);
