@@ -53,7 +53,9 @@ bool CMainFrame::OnCreate()
     commands::CCommandBuilder::FitPane(*statusBar(), ID_INDICATOR_TOOL, ToolPaneNamedTexts());
     AfterFirstPaint([this] { commands::CCommandBuilder::FitPane(*statusBar(), ID_INDICATOR_TOOL, ToolPaneTexts()); });
 
-    m_prompts = new CPromptTracker(*this);
+    m_prompts = new CPromptTracker(this);
+    connect(m_prompts, &CPromptTracker::promptShown, this, &CMainFrame::SetMessageText);
+    connect(m_prompts, &CPromptTracker::promptCleared, this, &CMainFrame::ClearMessageText);
     m_prompts->WatchMenuBar(*menuBar());
     m_prompts->WatchToolBar(*m_toolBar);
     SetMessageText(QString());
