@@ -16,9 +16,10 @@
 #include <utility>
 #include <vector>
 
+using namespace commands;
 using namespace ids;
 
-namespace commands {
+namespace main_frame {
 
 namespace {
 
@@ -221,4 +222,4 @@ void CCommandBuilder::FitPane(QStatusBar &statusBar, int id, const QStringList &
         pane->setFixedWidth(PaneWidth(*pane, statusBar.font(), texts));
 }
 
-} // namespace commands
+} // namespace main_frame

@@ -15,7 +15,7 @@ class QMenuBar;
 class QStatusBar;
 class QToolBar;
 
-namespace commands {
+namespace main_frame {
 
 // Turns the command tables into a frame's widgets. Each command gets one
 // action, bound to the frame by id; the menus, the keys, the toolbar and the
@@ -41,8 +41,8 @@ public:
 
 private:
     QAction *MakeAction(int id, const QString &text);
-    void MakeMenuActions(const std::vector<MenuItemEntry> &items);
-    void FillMenu(QMenu &menu, const std::vector<MenuItemEntry> &items);
+    void MakeMenuActions(const std::vector<commands::MenuItemEntry> &items);
+    void FillMenu(QMenu &menu, const std::vector<commands::MenuItemEntry> &items);
 
     CFrameWnd &m_frame;
     QMap<int, QAction *> m_actions;
@@ -51,4 +51,4 @@ private:
 // The command id an action or a menu item stands for; 0 for none.
 int CommandIdOf(const QAction *action);
 
-} // namespace commands
+} // namespace main_frame

@@ -40,7 +40,7 @@ CMainFrame::~CMainFrame() = default;
 
 bool CMainFrame::OnCreate()
 {
-    commands::CCommandBuilder builder(*this);
+    main_frame::CCommandBuilder builder(*this);
     builder.BuildActions();
     builder.BuildMenus(*menuBar());
     CreateToolBar();
@@ -50,8 +50,8 @@ bool CMainFrame::OnCreate()
     // Measuring a text for every tool character takes longer than painting
     // the whole window: the pane fits the named texts at once and every text
     // once the drawing is on the screen.
-    commands::CCommandBuilder::FitPane(*statusBar(), ID_INDICATOR_TOOL, ToolPaneNamedTexts());
-    AfterFirstPaint([this] { commands::CCommandBuilder::FitPane(*statusBar(), ID_INDICATOR_TOOL, ToolPaneTexts()); });
+    main_frame::CCommandBuilder::FitPane(*statusBar(), ID_INDICATOR_TOOL, ToolPaneNamedTexts());
+    AfterFirstPaint([this] { main_frame::CCommandBuilder::FitPane(*statusBar(), ID_INDICATOR_TOOL, ToolPaneTexts()); });
 
     m_prompts = new CPromptTracker(this);
     connect(m_prompts, &CPromptTracker::promptShown, this, &CMainFrame::SetMessageText);

@@ -30,7 +30,7 @@ void CPromptTracker::WatchMenuBar(QMenuBar &menuBar)
             if (action->isSeparator() || action->menu())
                 emit promptCleared();
             else
-                emit promptShown(commands::CommandPrompt(commands::CommandIdOf(action)));
+                emit promptShown(commands::CommandPrompt(main_frame::CommandIdOf(action)));
         });
         connect(menu, &QMenu::aboutToHide, this, &CPromptTracker::MenuClosed, Qt::QueuedConnection);
     }
@@ -55,7 +55,7 @@ void CPromptTracker::WatchToolBar(QToolBar &toolBar)
 bool CPromptTracker::eventFilter(QObject *watched, QEvent *event)
 {
     auto *button = qobject_cast<QToolButton *>(watched);
-    const int id = button ? commands::CommandIdOf(button->defaultAction()) : 0;
+    const int id = button ? main_frame::CommandIdOf(button->defaultAction()) : 0;
     if (id == 0)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {

@@ -326,7 +326,7 @@ void tst_Shell::toolbarOrder()
     };
     QList<int> shown;
     for (QAction *action : frame.ToolBar()->actions()) {
-        shown << (action->isSeparator() ? 0 : CommandIdOf(action));
+        shown << (action->isSeparator() ? 0 : main_frame::CommandIdOf(action));
         if (!action->isSeparator()) {
             // Each button has its image at both densities.
             const QList<QSize> sizes = action->icon().availableSizes();
