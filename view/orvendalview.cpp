@@ -11,7 +11,7 @@
 #include "view/selection/autoscroll.h"
 #include "view/export/exportcommand.h"
 #include "view/keys/typingkeys.h"
-#include "view/selection/selectionblock.h"
+#include "view/cells/selectionblock.h"
 #include "view/tools/newtooldlg.h"
 #include "view/tools/toolpane.h"
 #include "view/tools/toolsettings.h"
@@ -527,14 +527,14 @@ void COrvendalView::ExtendSelection(int column, int row)
     if (column == doc->m_selX2 && row == doc->m_selY2)
         return;
     const QSize cell = CellSize();
-    const QRect before = selection::BlockRect(doc->m_selX1, doc->m_selY1, doc->m_selX2, doc->m_selY2, cell);
+    const QRect before = cells::BlockRect(doc->m_selX1, doc->m_selY1, doc->m_selX2, doc->m_selY2, cell);
     doc->m_selX2 = column;
     doc->m_selY2 = row;
-    const QRect after = selection::BlockRect(doc->m_selX1, doc->m_selY1, doc->m_selX2, doc->m_selY2, cell);
+    const QRect after = cells::BlockRect(doc->m_selX1, doc->m_selY1, doc->m_selX2, doc->m_selY2, cell);
     // Repainted at once, in one paint, and only where the inversion changed:
     // the cells in one band and not the other. The paint inverts them from
     // the new corners, so the rest of both bands is left as it is.
-    const QRegion changed = selection::BandChange(before, after).translated(-GetScrollPosition());
+    const QRegion changed = cells::BandChange(before, after).translated(-GetScrollPosition());
     if (!changed.isEmpty())
         viewport()->repaint(changed);
     RefreshPointerPane();

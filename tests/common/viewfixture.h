@@ -10,7 +10,7 @@
 #include "framework/message.h"
 #include "framework/settingsstore.h"
 #include "view/orvendalview.h"
-#include "view/selection/selectionblock.h"
+#include "view/cells/selectionblock.h"
 #include "view/tools/newtooldlg.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "view/paint/gridpainter.h"
 
 #include "view/cells/cellgeometry.h"
-#include "view/selection/selectionblock.h"
+#include "view/cells/selectionblock.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -144,7 +144,7 @@ void CGridPainter::PaintScreen(QPainter &painter, const QRegion &region, const C
         if (picture.selX1 == picture.selX2 && picture.selY1 == picture.selY2) {
             fillInRegion(QRect(cells::CellOrigin(picture.selX1, picture.selY1, cell), QSize(2, 2)), kMarkColour);
         } else {
-            const QRect block = selection::BlockRect(picture.selX1, picture.selY1, picture.selX2,
+            const QRect block = cells::BlockRect(picture.selX1, picture.selY1, picture.selX2,
                                                      picture.selY2, cell);
             if (!block.isEmpty() && region.intersects(block)) {
                 const QPainter::CompositionMode mode = painter.compositionMode();

@@ -13,7 +13,7 @@
 // corners, whichever way round they are; equal columns or rows give an empty
 // block. The painted block and the rubber band use the same pixels, so one
 // drawn over the other cancels exactly.
-namespace selection {
+namespace cells {
 
 inline QRect BlockRect(int x1, int y1, int x2, int y2, QSize cell)
 {
@@ -29,4 +29,4 @@ inline QRegion BandChange(const QRect &before, const QRect &after)
     return QRegion(before).xored(QRegion(after));
 }
 
-} // namespace selection
+} // namespace cells
