@@ -2,7 +2,9 @@
 #include "bench/diagram.h"
 #include "bench/nullhost.h"
 #include "bench/plainsave.h"
+#include "shell/framework/filestamp.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
@@ -52,14 +54,27 @@ void FileFigures(Tally &tally, COrvendalDoc &doc, const char *which)
                Slower(QStringLiteral("QSaveFile + folder fsync"), save), QStringLiteral("within 1.2x"),
                save.Ratio() <= 1.2);
 
+    // Before a save over the file, and when the watcher fires, the file is
+    // known by a digest of what it holds: read and digested whole.
+    const double digest = Median([&] {
+        const QByteArray d = CFileDigest::OfFile(path);
+        asm volatile("" : : "r"(d.size()) : "memory");
+    }, 50, 21);
+    tally.Line(QStringLiteral("digest of the file (%1)").arg(which), Human(digest), QStringLiteral("none"),
+               QStringLiteral("< 1 ms"), digest < 1e-3);
+
+    // The open also digests what it read; so does the plain way.
     const Compared open = Compare([&] { doc.OnOpenDocument(path); }, [&] {
         QFile in(path);
         in.open(QIODevice::ReadOnly);
-        const QList<QByteArray> lines = in.readAll().split('\n');
-        asm volatile("" : : "r"(lines.size()) : "memory");
+        const QByteArray all = in.readAll();
+        const QList<QByteArray> lines = all.split('\n');
+        const QByteArray d = QCryptographicHash::hash(all, QCryptographicHash::Blake2b_256);
+        asm volatile("" : : "r"(lines.size()), "r"(d.size()) : "memory");
     }, 50, 21);
     tally.Line(QStringLiteral("open full grid (%1)").arg(which), Human(open.ours),
-               Slower(QStringLiteral("readAll+split"), open), QStringLiteral("within 1.5x"), open.Ratio() <= 1.5);
+               Slower(QStringLiteral("readAll+split+digest"), open), QStringLiteral("within 1.5x"),
+               open.Ratio() <= 1.5);
 }
 
 } // namespace
