@@ -80,8 +80,9 @@ void CDrawingRecovery::Attach(CSingleDocTemplate *docTemplate)
         const COrvendalDoc *d = Document();
         if (!d || !d->m_rows)
             return false;
+        const recoveryfile::CFileFacts facts{d->m_cutOnOpen, m_template->ReadState()};
         const QByteArray bytes = recoveryfile::Encode(d->m_rows, d->m_width, d->m_height, d->GetTitle(),
-                                                      d->GetPathName());
+                                                      d->GetPathName(), facts);
         return textfile::SaveFile(file, bytes) == textfile::SaveResult::Ok;
     };
     doc->modifiedSet = [this] { m_keeper.NoteChange(); };
@@ -154,9 +155,13 @@ bool CDrawingRecovery::Open(const recoveryfile::CRecoveredDrawing &drawing)
         doc->ClearPathName();
         doc->SetTitle(drawing.title.isEmpty() ? QStringLiteral("Untitled") : drawing.title);
     } else {
-        // Save writes it back where it came from.
+        // Save writes it back where it came from, asking what it would have
+        // asked before the run ended: a cut drawing over its file, a file
+        // another program has changed since.
         doc->SetPathName(drawing.path);
     }
+    doc->m_cutOnOpen = drawing.file.cutOnOpen;
+    m_template->TakeRecoveredState(drawing.file.read);
     if (CScrollView *view = m_template->View())
         view->OnInitialUpdate();
     return true;

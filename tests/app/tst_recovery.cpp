@@ -43,6 +43,23 @@ struct MessageRecorder
     QStringList texts;
 };
 
+// Answers from a queue (No once it is empty) and records every text.
+struct QueuedAnswers
+{
+    QueuedAnswers()
+    {
+        SetMessagePresenter([this](const MsgRequest &r) {
+            texts << r.text;
+            if (r.buttons == MsgButtons::Ok)
+                return MsgAnswer::Ok;
+            return queue.isEmpty() ? MsgAnswer::No : queue.takeFirst();
+        });
+    }
+    ~QueuedAnswers() { SetMessagePresenter(nullptr); }
+    QStringList texts;
+    QList<MsgAnswer> queue;
+};
+
 QString Folder()
 {
     return CRecoveryFolder::Location();
@@ -113,6 +130,8 @@ private slots:
     void signalEndsRun();
     void sessionEnd_data();
     void sessionEnd();
+    void recoveredKnowsItsFile_data();
+    void recoveredKnowsItsFile();
     void neverOverTheUsersFile_data();
     void neverOverTheUsersFile();
 
@@ -415,6 +434,79 @@ void tst_Recovery::sessionEnd()
     QCOMPARE(RecoveryFiles().size(), kept ? 1 : 0);
     if (kept)
         QCOMPARE(KeptCells(), Cells(*doc));
+    app.ExitInstance();
+}
+
+void tst_Recovery::recoveredKnowsItsFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("cut on opening") << "cut" << "Saving will remove the part of box.txt that is not shown. Save anyway?";
+    QTest::newRow("changed while no run had it")
+        << "changed" << "box.txt has been changed by another program since it was opened. Overwrite it?";
+    QTest::newRow("kept by an earlier version")
+        << "earlier" << "box.txt has been changed by another program since it was opened. Overwrite it?";
+    QTest::newRow("the file as it was read") << "same" << QString();
+}
+
+// A run that kept a drawing and ended without a word, and the next run that
+// takes it: the save asks what it would have asked in the first run, and the
+// recovered drawing's file is watched.
+void tst_Recovery::recoveredKnowsItsFile()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, asked);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("box.txt");
+    const QByteArray original = how == "cut" ? QByteArray(300, 'w') + "\r\n" : QByteArray("+--+\r\n");
+    QVERIFY(WriteBytes(path, original));
+    if (how == "earlier") {
+        QVERIFY(!Plant("1-1-1", {"X--+", "    "}, "box.txt", path).isEmpty());
+    } else {
+        QueuedAnswers first;
+        COrvendalApp app;
+        Start(app);
+        QVERIFY(app.GetDocTemplate()->OpenDocumentFile(path));
+        COrvendalDoc *doc = Doc(app);
+        doc->m_selX1 = doc->m_selX2 = doc->m_selY1 = doc->m_selY2 = 0;
+        doc->PlaceText("X");
+        QVERIFY(app.Recovery()->Keeper().WriteNow());
+        app.ExitInstance();
+    }
+    const QByteArray theirs = "THEIR NEWER VERSION\r\n";
+    if (how == "changed")
+        QVERIFY(WriteBytes(path, theirs));
+    const QByteArray onDisk = ReadAll(path);
+
+    QueuedAnswers answers;
+    answers.queue = {MsgAnswer::Yes, MsgAnswer::No};
+    COrvendalApp app;
+    Start(app);
+    QCOMPARE(answers.texts.size(), 1);
+    QVERIFY(answers.texts.first().startsWith("A drawing that was not saved was recovered: " + path));
+    COrvendalDoc *doc = Doc(app);
+    QCOMPARE(doc->m_rows[0][0], 'X');
+    answers.texts.clear();
+    CSingleDocTemplate *t = app.GetDocTemplate();
+    if (asked.isEmpty()) {
+        QVERIFY(t->DoFileSave());
+        QCOMPARE(answers.texts, QStringList{});
+        QCOMPARE(ReadAll(path), QByteArray("X--+\r\n") + QByteArray("\r\n").repeated(23));
+        app.ExitInstance();
+        return;
+    }
+    QVERIFY(!t->DoFileSave());
+    QCOMPARE(answers.texts, QStringList{asked});
+    QCOMPARE(ReadAll(path), onDisk);
+
+    // A change from now on is seen as it comes.
+    answers.texts.clear();
+    app.GetMainWnd()->show();
+    app.GetMainWnd()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(app.GetMainWnd()));
+    QVERIFY(WriteBytes(path, "newest\r\n"));
+    QTRY_COMPARE(answers.texts,
+                 QStringList{"box.txt has been changed by another program. Reload it and lose your changes?"});
     app.ExitInstance();
 }
 
