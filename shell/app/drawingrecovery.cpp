@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QSessionManager>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdlib>
@@ -85,6 +86,7 @@ void CDrawingRecovery::Attach(CSingleDocTemplate *docTemplate)
                                                       d->GetPathName(), facts);
         return textfile::SaveFile(file, bytes) == textfile::SaveResult::Ok;
     };
+    m_keeper.unsafe = [this](const QString &places) { TellUnsafe(places); };
     doc->modifiedSet = [this] { m_keeper.NoteChange(); };
     docTemplate->changesSettled = [this] { m_keeper.Discard(); };
     g_live = this;
@@ -165,6 +167,29 @@ bool CDrawingRecovery::Open(const recoveryfile::CRecoveredDrawing &drawing)
     if (CScrollView *view = m_template->View())
         view->OnInitialUpdate();
     return true;
+}
+
+void CDrawingRecovery::TellUnsafe(const QString &places)
+{
+    const QString text =
+        QStringLiteral("Changes are not being kept safe: no recovery file could be written in %1.").arg(places);
+    if (CFrameWnd *frame = m_template ? m_template->Frame() : nullptr)
+        frame->SetStandingText(text);
+    // Not from inside the edit that found it out, nor in the middle of a
+    // stroke, and not once the run is ending.
+    QTimer *later = new QTimer(this);
+    later->setSingleShot(true);
+    later->setInterval(0);
+    connect(later, &QTimer::timeout, this, [this, later, text] {
+        if (m_keeper.inStroke && m_keeper.inStroke()) {
+            later->start(100);
+            return;
+        }
+        later->deleteLater();
+        if (!m_ending)
+            AfxMessageBox(text);
+    });
+    later->start();
 }
 
 bool CDrawingRecovery::OnSessionEnd(bool mayAsk)
