@@ -44,14 +44,22 @@ void FileFigures(Tally &tally, COrvendalDoc &doc, const char *which)
 
     // Our save keeps what the old file was and syncs the folder after the
     // rename; the target is set against the plain QSaveFile write that syncs
-    // the folder too, and the bare QSaveFile write is shown beside it.
-    const Compared save = Compare([&] { doc.OnSaveDocument(path); }, [&] { PlainDurableSave(refPath, bytes); }, 2,
+    // the folder too, and the bare QSaveFile write is shown beside it. Both
+    // remember a digest of what they wrote, as ours does to know the file by
+    // it later.
+    const auto digestOf = [](const QByteArray &b) {
+        const QByteArray d = QCryptographicHash::hash(b, QCryptographicHash::Blake2b_256);
+        asm volatile("" : : "r"(d.size()) : "memory");
+    };
+    const Compared save = Compare([&] { doc.OnSaveDocument(path); },
+                                  [&] { PlainDurableSave(refPath, bytes); digestOf(bytes); }, 2,
                                   101); // the disk is shared too: many batches, for a steadier median
-    const Compared bare = Compare([&] { doc.OnSaveDocument(path); }, [&] { PlainSave(refPath, bytes); }, 2, 51);
+    const Compared bare = Compare([&] { doc.OnSaveDocument(path); }, [&] { PlainSave(refPath, bytes); digestOf(bytes); },
+                                  2, 51);
     Tally::Report(QStringLiteral("save full grid (%1)").arg(which), Human(bare.ours),
-                  Slower(QStringLiteral("QSaveFile write"), bare));
+                  Slower(QStringLiteral("QSaveFile write + digest"), bare));
     tally.Line(QStringLiteral("save full grid (%1)").arg(which), Human(save.ours),
-               Slower(QStringLiteral("QSaveFile + folder fsync"), save), QStringLiteral("within 1.2x"),
+               Slower(QStringLiteral("QSaveFile + folder fsync + digest"), save), QStringLiteral("within 1.2x"),
                save.Ratio() <= 1.2);
 
     // Before a save over the file, and when the watcher fires, the file is
