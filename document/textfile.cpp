@@ -59,6 +59,98 @@ QByteArray GridFileText(const CGridRows &rows, int width, int height)
     return out;
 }
 
+namespace {
+
+int TrimmedLength(const char *row, int width)
+{
+    int len = width;
+    while (len > 0 && row[len - 1] == ' ')
+        --len;
+    return len;
+}
+
+void AppendEnd(QByteArray &out, LineEnd end)
+{
+    if (end == LineEnd::CRLF)
+        out.append("\r\n", 2);
+    else if (end == LineEnd::LF)
+        out.append('\n');
+}
+
+} // namespace
+
+bool RowShowsLine(const char *row, int width, const CFileForm &form, const CFileLine &line)
+{
+    if (!line.Kept() || line.text > width)
+        return false;
+    const auto text = static_cast<size_t>(line.text);
+    if (std::memcmp(row, form.bytes.constData() + line.start, text) != 0)
+        return false;
+    for (int c = int(text); c < width; ++c)
+        if (row[c] != ' ')
+            return false;
+    return true;
+}
+
+QByteArray FormFileText(const CGridRows &rows, int width, int height, const CFileForm &form, CFileForm *written)
+{
+    CFileForm made;
+    made.everyRow = form.everyRow;
+    made.newLines = form.newLines;
+    QByteArray out;
+    out.reserve(form.bytes.size() + height * (width + 2));
+    // Every row of a new drawing; the file's lines, and below them up to the
+    // last row that holds something.
+    const int lines = form.everyRow ? 0 : int(std::min<size_t>(form.lines.size(), size_t(height)));
+    int last = form.everyRow ? height - 1 : lines - 1;
+    for (int r = height - 1; r > last; --r) {
+        if (TrimmedLength(rows[r], width) > 0) {
+            last = r;
+            break;
+        }
+    }
+    for (int r = 0; r <= last; ++r) {
+        const char *row = rows[r];
+        CFileLine line;
+        line.start = out.size();
+        LineEnd end = form.newLines;
+        if (r < lines) {
+            const CFileLine &read = form.lines[size_t(r)];
+            end = read.end;
+            // A last line without a line end gets one when rows follow it.
+            if (end == LineEnd::None && r < last)
+                end = form.newLines;
+            if (RowShowsLine(row, width, form, read)) {
+                out.append(form.bytes.constData() + read.start, read.length);
+                line.text = read.text;
+            } else {
+                line.text = TrimmedLength(row, width);
+                out.append(row, line.text);
+                // What followed a zero byte stays after the cells.
+                if (read.Kept() && read.text < read.length)
+                    out.append(form.bytes.constData() + read.start + read.text, read.length - read.text);
+            }
+        } else {
+            line.text = TrimmedLength(row, width);
+            out.append(row, line.text);
+        }
+        line.length = out.size() - line.start;
+        line.end = end;
+        AppendEnd(out, end);
+        if (written)
+            made.lines.push_back(line);
+    }
+    if (form.tailStart >= 0) {
+        made.tailStart = out.size();
+        out.append(form.bytes.constData() + form.tailStart, form.bytes.size() - form.tailStart);
+    }
+    if (written) {
+        made.bytes = out;
+        *written = form.everyRow ? CFileForm::NewDrawing(form.newLines) : std::move(made);
+    }
+    return out;
+}
+
 SaveResult SaveThrough(CFileSink &sink, const QByteArray &bytes)
 {
     if (!sink.Open())
@@ -90,9 +182,13 @@ SaveResult SaveFile(const QString &path, const QByteArray &bytes)
 
 // ---- Reading a drawing -----------------------------------------------------
 
-CGridTextReader::CGridTextReader(CGridRows &rows, int width, int height)
-    : m_rows(rows), m_width(width), m_height(height)
+CGridTextReader::CGridTextReader(CGridRows &rows, int width, int height, CFileForm *form)
+    : m_rows(rows), m_width(width), m_height(height), m_form(form)
 {
+    if (m_form) {
+        *m_form = CFileForm();
+        m_form->everyRow = false;
+    }
     for (int r = 0; r < height; ++r) {
         std::memset(rows[r], ' ', static_cast<size_t>(width));
         rows[r][width] = '\0';
@@ -100,8 +196,45 @@ CGridTextReader::CGridTextReader(CGridRows &rows, int width, int height)
     m_done = height <= 0;
 }
 
+void CGridTextReader::KeepText(const char *data, qsizetype size)
+{
+    if (!m_form || !m_lineKept || size <= 0)
+        return;
+    if (m_form->bytes.size() + size > CFileForm::kKeptLimit)
+        DropLine();
+    else
+        m_form->bytes.append(data, size);
+}
+
+void CGridTextReader::DropLine()
+{
+    if (!m_form || !m_lineKept)
+        return;
+    m_form->bytes.truncate(m_lineStart);
+    m_lineKept = false;
+    m_form->lost = true;
+}
+
+bool CGridTextReader::KeepTail(const char *data, qsizetype size)
+{
+    if (!m_inTail) {
+        m_inTail = true;
+        m_form->tailStart = m_form->bytes.size();
+    }
+    if (m_form->bytes.size() + size > CFileForm::kKeptLimit) {
+        m_form->bytes.truncate(m_form->tailStart);
+        m_form->tailStart = -1;
+        m_form->lost = true;
+        m_inTail = false;
+        return false;
+    }
+    m_form->bytes.append(data, size);
+    return true;
+}
+
 void CGridTextReader::PutText(const char *data, qsizetype size)
 {
+    KeepText(data, size);
     if (m_textEnded || size <= 0)
         return;
     if (const void *zero = std::memchr(data, '\0', static_cast<size_t>(size))) {
@@ -116,10 +249,25 @@ void CGridTextReader::PutText(const char *data, qsizetype size)
     }
     m_lineLength += size;
     m_widest = static_cast<int>(std::max<qint64>(m_widest, std::min<qint64>(m_lineLength, m_width + 1)));
+    // What the grid cannot show of a line's text is not kept either.
+    if (m_lineLength > m_width)
+        DropLine();
 }
 
-void CGridTextReader::EndLine()
+void CGridTextReader::EndLine(LineEnd end)
 {
+    if (m_form) {
+        CFileLine line;
+        line.start = m_lineStart;
+        if (m_lineKept) {
+            line.length = m_form->bytes.size() - m_lineStart;
+            line.text = m_lineLength;
+        }
+        line.end = end;
+        m_form->lines.push_back(line);
+        m_lineStart = m_form->bytes.size();
+        m_lineKept = true;
+    }
     m_inLine = m_textEnded = false;
     m_col = 0;
     m_lineLength = 0;
@@ -130,7 +278,7 @@ void CGridTextReader::EndText()
 {
     // A last line without a line end still counts as a line.
     if (m_inLine)
-        EndLine();
+        EndLine(LineEnd::None);
     m_done = true;
 }
 
@@ -143,6 +291,8 @@ CGridExtent CGridTextReader::Extent() const
 // end, one for Ctrl-Z before it, one for a zero byte in the text, one copy.
 bool CGridTextReader::Feed(const char *data, qsizetype size)
 {
+    if (m_inTail)
+        return KeepTail(data, size);
     const char *p = data;
     const char *const end = data + size;
     while (p < end && !m_done) {
@@ -150,6 +300,8 @@ bool CGridTextReader::Feed(const char *data, qsizetype size)
             // Every row is taken; the next byte tells whether the text goes on.
             m_moreRows = *p != kCtrlZ;
             m_done = true;
+            if (!m_moreRows && m_form)
+                return KeepTail(p, end - p);
             break;
         }
         if (m_pendingCR) {
@@ -157,7 +309,7 @@ bool CGridTextReader::Feed(const char *data, qsizetype size)
             m_inLine = true;
             if (*p == '\n') {
                 ++p;
-                EndLine();
+                EndLine(LineEnd::CRLF);
                 continue;
             }
             PutText("\r", 1);
@@ -179,6 +331,8 @@ bool CGridTextReader::Feed(const char *data, qsizetype size)
         PutText(p, textEnd - p);
         if (z) {
             EndText();
+            if (m_form)
+                return KeepTail(z, end - z);
             break;
         }
         if (!lf) {
@@ -186,13 +340,14 @@ bool CGridTextReader::Feed(const char *data, qsizetype size)
             break;
         }
         p = lf + 1;
-        EndLine();
+        EndLine(crAtEnd ? LineEnd::CRLF : LineEnd::LF);
     }
     return !m_done;
 }
 
 void CGridTextReader::Finish()
 {
+    m_inTail = false;
     if (m_done)
         return;
     if (m_pendingCR)
@@ -208,21 +363,23 @@ void ReadGridText(const QByteArray &bytes, CGridRows &rows, int width, int heigh
         reader.Finish();
 }
 
-ReadResult ReadGridFrom(QIODevice &device, CGridRows &rows, int width, int height, CGridExtent *extent)
+ReadResult ReadGridFrom(QIODevice &device, CGridRows &rows, int width, int height, CGridExtent *extent,
+                        CFileForm *form)
 {
-    CGridTextReader reader(rows, width, height);
+    CGridTextReader reader(rows, width, height, form);
     const ReadResult result = reader.Done() ? ReadResult::Ok : ReadChunks(device, reader);
     if (extent && result == ReadResult::Ok)
         *extent = reader.Extent();
     return result;
 }
 
-ReadResult ReadGridFile(const QString &path, CGridRows &rows, int width, int height, CGridExtent *extent)
+ReadResult ReadGridFile(const QString &path, CGridRows &rows, int width, int height, CGridExtent *extent,
+                        CFileForm *form)
 {
     QFile file;
     if (!OpenRegularFile(path, file))
         return ReadResult::OpenFailed;
-    return ReadGridFrom(file, rows, width, height, extent);
+    return ReadGridFrom(file, rows, width, height, extent, form);
 }
 
 // ---- Reading a library file ------------------------------------------------

@@ -112,11 +112,7 @@ void tst_LargeFile::grows()
 
     const QString copy = dir.filePath(QStringLiteral("copy.txt"));
     QVERIFY(doc->OnSaveDocument(copy));
-    const QByteArray saved = ReadAll(copy);
-    if (after == file)
-        QCOMPARE(saved, bytes);
-    else
-        QCOMPARE(saved, textfile::GridFileText(doc->m_rows, doc->m_width, doc->m_height));
+    QCOMPARE(ReadAll(copy), bytes);
 }
 
 void tst_LargeFile::cutSave_data()
