@@ -14,9 +14,36 @@ namespace recoveryfile {
 namespace {
 
 const QByteArray kMagic = QByteArrayLiteral("orvendal recovery 1");
+
+// ---- The file form, after the rows ------------------------------------------
+// Optional: a file without it is a drawing saved as a new one. Covered by the
+// digest with the rows.
+
+// Its bytes, a line for each line of the largest grid and its head.
+constexpr qint64 kMaxFormSection = 2 * CFileForm::kKeptLimit + qint64(COrvendalDoc::kMaxSize) * 96 + 256;
+
+QByteArray FormSection(const CFileForm *form)
+{
+    return form ? form->Serialize() : QByteArray();
+}
+
+bool ReadFormSection(const QByteArray &section, std::optional<CFileForm> &form)
+{
+    form.reset();
+    if (section.isEmpty())
+        return true;
+    CFileForm read;
+    if (!CFileForm::Deserialize(section, read))
+        return false;
+    form = std::move(read);
+    return true;
+}
+
+// ---- End of the file form ---------------------------------------------------
 // Five header lines of bounded length and the largest grid.
 constexpr qint64 kMaxHeader = 5 * 16 * 1024;
-constexpr qint64 kMaxFile = kMaxHeader + qint64(COrvendalDoc::kMaxSize) * (COrvendalDoc::kMaxSize + 1);
+constexpr qint64 kMaxFile = kMaxHeader + qint64(COrvendalDoc::kMaxSize) * (COrvendalDoc::kMaxSize + 1)
+                            + kMaxFormSection;
 
 QByteArray Digest(const QByteArray &head, const char *rows, qsizetype size)
 {
@@ -48,7 +75,8 @@ bool Field(const QByteArray &line, const char *name, QByteArray &value)
 
 } // namespace
 
-QByteArray Encode(const CGridRows &rows, int width, int height, const QString &title, const QString &path)
+QByteArray Encode(const CGridRows &rows, int width, int height, const QString &title, const QString &path,
+                  const CFileForm *form)
 {
     QByteArray head;
     head += kMagic + '\n';
@@ -62,6 +90,7 @@ QByteArray Encode(const CGridRows &rows, int width, int height, const QString &t
         body.append(rows[r], width);
         body.append('\n');
     }
+    body += FormSection(form);
     return head + "blake2b " + Digest(head, body.constData(), body.size()) + '\n' + body;
 }
 
@@ -91,10 +120,13 @@ bool Decode(const QByteArray &bytes, CRecoveredDrawing &out)
         return false;
 
     const qsizetype stride = width + 1;
-    if (bytes.size() - pos != stride * height)
+    if (bytes.size() - pos < stride * height)
         return false;
     const char *rows = bytes.constData() + pos;
-    if (Digest(bytes.left(headEnd), rows, stride * height) != digest)
+    if (Digest(bytes.left(headEnd), rows, bytes.size() - pos) != digest)
+        return false;
+    std::optional<CFileForm> form;
+    if (!ReadFormSection(bytes.mid(pos + stride * height), form))
         return false;
     QByteArray cells;
     cells.reserve(qsizetype(width) * height);
@@ -110,6 +142,7 @@ bool Decode(const QByteArray &bytes, CRecoveredDrawing &out)
     out.title = QString::fromUtf8(QByteArray::fromPercentEncoding(title));
     out.path = QString::fromUtf8(QByteArray::fromPercentEncoding(path));
     out.cells = cells;
+    out.form = std::move(form);
     return true;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "document/fileform.h"
 #include "document/gridrows.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 // The recovery file: a drawing kept while it is modified, so that a program
 // ended by a signal, a logout or a lost display can give it back at the next
@@ -15,6 +18,7 @@
 //   path <full path or nothing, percent-encoded UTF-8>
 //   blake2b <BLAKE2b-256 hex digest of the lines above and the rows below>
 //   <height rows of exactly width cells, each followed by LF>
+//   [the drawing's file form, when it has one: CFileForm::Serialize()]
 //
 // Cells are stored as they are: a row is its fixed number of bytes, so no
 // cell byte needs escaping.
@@ -28,10 +32,14 @@ struct CRecoveredDrawing
     QString path;
     // height rows of width cells, without terminators.
     QByteArray cells;
+    // How the drawing's file is laid out; none in a file written before
+    // forms were kept.
+    std::optional<CFileForm> form;
 };
 
-// The file's bytes for a grid.
-QByteArray Encode(const CGridRows &rows, int width, int height, const QString &title, const QString &path);
+// The file's bytes for a grid, and its file form when given.
+QByteArray Encode(const CGridRows &rows, int width, int height, const QString &title, const QString &path,
+                  const CFileForm *form = nullptr);
 // False for anything that is not a whole, undamaged recovery file of a size
 // the document accepts; `out` is then left as it was.
 bool Decode(const QByteArray &bytes, CRecoveredDrawing &out);

@@ -81,7 +81,7 @@ void CDrawingRecovery::Attach(CSingleDocTemplate *docTemplate)
         if (!d || !d->m_rows)
             return false;
         const QByteArray bytes = recoveryfile::Encode(d->m_rows, d->m_width, d->m_height, d->GetTitle(),
-                                                      d->GetPathName());
+                                                      d->GetPathName(), &d->m_form);
         return textfile::SaveFile(file, bytes) == textfile::SaveResult::Ok;
     };
     doc->modifiedSet = [this] { m_keeper.NoteChange(); };
@@ -148,7 +148,8 @@ void CDrawingRecovery::OfferRecovered()
 bool CDrawingRecovery::Open(const recoveryfile::CRecoveredDrawing &drawing)
 {
     COrvendalDoc *doc = Document();
-    if (!doc || !doc->TakeRecovered(drawing.width, drawing.height, drawing.cells))
+    if (!doc || !doc->TakeRecovered(drawing.width, drawing.height, drawing.cells,
+                                     drawing.form ? &*drawing.form : nullptr))
         return false;
     if (drawing.path.isEmpty()) {
         doc->ClearPathName();

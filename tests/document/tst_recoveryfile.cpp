@@ -29,6 +29,7 @@ class tst_RecoveryFile : public QObject
 
 private slots:
     void roundTrip();
+    void formComesBack();
     void damageRefused_data();
     void damageRefused();
     void loadRefusesWhatIsNotAFile();
@@ -44,6 +45,39 @@ void tst_RecoveryFile::roundTrip()
     QCOMPARE(d.cells, kRows.join());
     QCOMPARE(d.title, QStringLiteral("a b\nc.txt"));
     QCOMPARE(d.path, QStringLiteral("/home/m\u00e9/a b\nc.txt"));
+}
+
+// A recovered drawing saves back in the form of the file it came from: its
+// line ends, its length and the bytes the grid does not show.
+void tst_RecoveryFile::formComesBack()
+{
+    CSettingsStore::RemoveAll();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lf.txt");
+    const QByteArray file = QByteArrayLiteral("ab  \nc\0zz\n\tx\x1a" "tail");
+    QVERIFY(WriteBytes(path, file));
+    FakeHost host;
+    auto doc = MakeDoc(host, 6, 4);
+    QVERIFY(doc->OnOpenDocument(path));
+    doc->m_rows[1][1] = 'd';
+    const QByteArray bytes = recoveryfile::Encode(doc->m_rows, doc->m_width, doc->m_height, "lf.txt", path,
+                                                  &doc->m_form);
+
+    recoveryfile::CRecoveredDrawing d;
+    QVERIFY(recoveryfile::Decode(bytes, d));
+    QVERIFY(d.form);
+    auto recovered = MakeDoc(host, 6, 4);
+    QVERIFY(recovered->TakeRecovered(d.width, d.height, d.cells, &*d.form));
+    QVERIFY(recovered->OnSaveDocument(dir.filePath("saved.txt")));
+    QCOMPARE(ReadAll(dir.filePath("saved.txt")), QByteArrayLiteral("ab  \ncd\0zz\n\tx\x1a" "tail"));
+
+    // The form is under the digest too.
+    QByteArray changed = bytes;
+    changed.replace("tail", "TAIL");
+    QVERIFY(!recoveryfile::Decode(changed, d));
+    // A file from before forms were kept has none.
+    QVERIFY(recoveryfile::Decode(Sample(), d));
+    QVERIFY(!d.form);
 }
 
 void tst_RecoveryFile::damageRefused_data()
