@@ -77,6 +77,22 @@ void AppendEnd(QByteArray &out, LineEnd end)
         out.append('\n');
 }
 
+// A row's cells without their trailing blanks. Before an LF, a CR ending
+// them would read back as part of a CR LF: one blank after it keeps it a
+// cell, and in the last column the line ends with CR LF instead.
+qsizetype AppendTrimmed(QByteArray &out, const char *row, int width, LineEnd &end)
+{
+    int len = TrimmedLength(row, width);
+    if (end == LineEnd::LF && len > 0 && row[len - 1] == '\r') {
+        if (len < width)
+            ++len;
+        else
+            end = LineEnd::CRLF;
+    }
+    out.append(row, len);
+    return len;
+}
+
 } // namespace
 
 bool RowShowsLine(const char *row, int width, const CFileForm &form, const CFileLine &line)
@@ -124,15 +140,13 @@ QByteArray FormFileText(const CGridRows &rows, int width, int height, const CFil
                 out.append(form.bytes.constData() + read.start, read.length);
                 line.text = read.text;
             } else {
-                line.text = TrimmedLength(row, width);
-                out.append(row, line.text);
+                line.text = AppendTrimmed(out, row, width, end);
                 // What followed a zero byte stays after the cells.
                 if (read.Kept() && read.text < read.length)
                     out.append(form.bytes.constData() + read.start + read.text, read.length - read.text);
             }
         } else {
-            line.text = TrimmedLength(row, width);
-            out.append(row, line.text);
+            line.text = AppendTrimmed(out, row, width, end);
         }
         line.length = out.size() - line.start;
         line.end = end;
