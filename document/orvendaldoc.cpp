@@ -217,9 +217,12 @@ bool COrvendalDoc::OnOpenDocument(const QString &path)
         return false;
     // 2. Read into a scratch grid of the largest size; the drawing changes
     // only when all went well.
+    // The reader blanks every cell it does not fill.
     CGridRows scratch;
-    if (!AllocGrid(scratch, kMaxSize, kMaxSize))
+    if (!AllocUnfilledRows(scratch, kMaxSize, kMaxSize)) {
+        AfxMessageBox(QStringLiteral("Memory error"));
         return false;
+    }
     textfile::CGridExtent extent;
     CFileForm form;
     if (textfile::ReadGridFile(path, scratch, kMaxSize, kMaxSize, &extent, &form) != textfile::ReadResult::Ok) {
@@ -233,8 +236,11 @@ bool COrvendalDoc::OnOpenDocument(const QString &path)
     const int height = std::max(m_height, std::min(extent.rows, kMaxSize));
     if ((width != m_width || height != m_height) && !ReplaceGrids(width, height))
         return false;
-    for (int r = 0; r < m_height; ++r)
-        std::memcpy(m_rows[r], scratch[r], static_cast<size_t>(m_width));
+    if (m_width == kMaxSize && m_height == kMaxSize)
+        std::swap(m_rows, scratch);
+    else
+        for (int r = 0; r < m_height; ++r)
+            std::memcpy(m_rows[r], scratch[r], static_cast<size_t>(m_width));
     m_cutOnOpen = extent.columns > kMaxSize || extent.rows > kMaxSize;
     m_form = std::move(form);
     SetModifiedFlag(false);

@@ -202,6 +202,7 @@ CGridTextReader::CGridTextReader(CGridRows &rows, int width, int height, CFileFo
     if (m_form) {
         *m_form = CFileForm();
         m_form->everyRow = false;
+        m_form->lines.reserve(static_cast<size_t>(std::max(height, 0)));
     }
     for (int r = 0; r < height; ++r) {
         std::memset(rows[r], ' ', static_cast<size_t>(width));
@@ -210,45 +211,37 @@ CGridTextReader::CGridTextReader(CGridRows &rows, int width, int height, CFileFo
     m_done = height <= 0;
 }
 
-void CGridTextReader::KeepText(const char *data, qsizetype size)
+qsizetype CGridTextReader::Kept() const
 {
-    if (!m_form || !m_lineKept || size <= 0)
-        return;
-    if (m_form->bytes.size() + size > CFileForm::kKeptLimit)
-        DropLine();
-    else
-        m_form->bytes.append(data, size);
+    return m_form ? m_form->bytes.size() : 0;
 }
 
 void CGridTextReader::DropLine()
 {
-    if (!m_form || !m_lineKept)
-        return;
-    m_form->bytes.truncate(m_lineStart);
-    m_lineKept = false;
-    m_form->lost = true;
+    if (m_form && m_lineKept) {
+        m_lineKept = false;
+        m_form->lost = true;
+    }
 }
 
-bool CGridTextReader::KeepTail(const char *data, qsizetype size)
+void CGridTextReader::StartTail(qint64 at)
 {
-    if (!m_inTail) {
-        m_inTail = true;
-        m_form->tailStart = m_form->bytes.size();
-    }
-    if (m_form->bytes.size() + size > CFileForm::kKeptLimit) {
-        m_form->bytes.truncate(m_form->tailStart);
-        m_form->tailStart = -1;
-        m_form->lost = true;
-        m_inTail = false;
-        return false;
-    }
-    m_form->bytes.append(data, size);
-    return true;
+    m_inTail = true;
+    m_form->tailStart = at;
+}
+
+bool CGridTextReader::TailFits()
+{
+    if (m_fed <= Kept())
+        return true;
+    m_form->tailStart = -1;
+    m_form->lost = true;
+    m_inTail = false;
+    return false;
 }
 
 void CGridTextReader::PutText(const char *data, qsizetype size)
 {
-    KeepText(data, size);
     if (m_textEnded || size <= 0)
         return;
     if (const void *zero = std::memchr(data, '\0', static_cast<size_t>(size))) {
@@ -268,18 +261,20 @@ void CGridTextReader::PutText(const char *data, qsizetype size)
         DropLine();
 }
 
-void CGridTextReader::EndLine(LineEnd end)
+void CGridTextReader::EndLine(LineEnd end, qint64 at, qint64 next)
 {
     if (m_form) {
         CFileLine line;
         line.start = m_lineStart;
-        if (m_lineKept) {
-            line.length = m_form->bytes.size() - m_lineStart;
+        if (m_lineKept && at <= Kept()) {
+            line.length = at - m_lineStart;
             line.text = m_lineLength;
+        } else {
+            m_form->lost = true;
         }
         line.end = end;
         m_form->lines.push_back(line);
-        m_lineStart = m_form->bytes.size();
+        m_lineStart = next;
         m_lineKept = true;
     }
     m_inLine = m_textEnded = false;
@@ -288,11 +283,11 @@ void CGridTextReader::EndLine(LineEnd end)
     ++m_row;
 }
 
-void CGridTextReader::EndText()
+void CGridTextReader::EndText(qint64 at)
 {
     // A last line without a line end still counts as a line.
     if (m_inLine)
-        EndLine(LineEnd::None);
+        EndLine(LineEnd::None, at, at);
     m_done = true;
 }
 
@@ -305,8 +300,12 @@ CGridExtent CGridTextReader::Extent() const
 // end, one for Ctrl-Z before it, one for a zero byte in the text, one copy.
 bool CGridTextReader::Feed(const char *data, qsizetype size)
 {
+    // Where the bytes of this piece lie in the whole input.
+    const qint64 base = m_fed;
+    m_fed += size;
     if (m_inTail)
-        return KeepTail(data, size);
+        return TailFits();
+    const auto at = [&](const char *q) { return base + (q - data); };
     const char *p = data;
     const char *const end = data + size;
     while (p < end && !m_done) {
@@ -314,8 +313,10 @@ bool CGridTextReader::Feed(const char *data, qsizetype size)
             // Every row is taken; the next byte tells whether the text goes on.
             m_moreRows = *p != kCtrlZ;
             m_done = true;
-            if (!m_moreRows && m_form)
-                return KeepTail(p, end - p);
+            if (!m_moreRows && m_form) {
+                StartTail(at(p));
+                return TailFits();
+            }
             break;
         }
         if (m_pendingCR) {
@@ -323,7 +324,7 @@ bool CGridTextReader::Feed(const char *data, qsizetype size)
             m_inLine = true;
             if (*p == '\n') {
                 ++p;
-                EndLine(LineEnd::CRLF);
+                EndLine(LineEnd::CRLF, at(p) - 2, at(p));
                 continue;
             }
             PutText("\r", 1);
@@ -344,9 +345,11 @@ bool CGridTextReader::Feed(const char *data, qsizetype size)
             m_inLine = true;
         PutText(p, textEnd - p);
         if (z) {
-            EndText();
-            if (m_form)
-                return KeepTail(z, end - z);
+            EndText(at(z));
+            if (m_form) {
+                StartTail(at(z));
+                return TailFits();
+            }
             break;
         }
         if (!lf) {
@@ -354,20 +357,25 @@ bool CGridTextReader::Feed(const char *data, qsizetype size)
             break;
         }
         p = lf + 1;
-        EndLine(crAtEnd ? LineEnd::CRLF : LineEnd::LF);
+        EndLine(crAtEnd ? LineEnd::CRLF : LineEnd::LF, at(textEnd), at(p));
     }
     return !m_done;
 }
 
 void CGridTextReader::Finish()
 {
-    m_inTail = false;
+    if (m_inTail) {
+        m_inTail = false;
+        // The tail runs to the end of the input, all of it kept.
+        if (m_form->bytes.size() > m_fed)
+            m_form->bytes.truncate(m_fed);
+    }
     if (m_done)
         return;
     if (m_pendingCR)
         PutText("\r", 1);
     m_pendingCR = false;
-    EndText();
+    EndText(m_fed);
 }
 
 void ReadGridText(const QByteArray &bytes, CGridRows &rows, int width, int height)
@@ -377,11 +385,53 @@ void ReadGridText(const QByteArray &bytes, CGridRows &rows, int width, int heigh
         reader.Finish();
 }
 
+// With a form, the input goes straight into the form's bytes, up to what a
+// form keeps, and on through a chunk of its own.
+ReadResult ReadFormChunks(QIODevice &device, CGridTextReader &reader, CFileForm &form)
+{
+    QByteArray &kept = form.bytes;
+    // One allocation for a file of ordinary size, and a byte more, so the
+    // read that finds the end needs no other.
+    if (!device.isSequential())
+        kept.reserve(std::clamp<qint64>(device.size() - device.pos() + 1, 1, CFileForm::kKeptLimit));
+    QByteArray chunk;
+    for (;;) {
+        const qint64 room = CFileForm::kKeptLimit - kept.size();
+        qint64 n = 0;
+        const char *data = nullptr;
+        if (room > 0) {
+            const qsizetype old = kept.size();
+            // What was reserved in one read; past it, a chunk at a time.
+            const qint64 spare = kept.capacity() - old;
+            const qint64 want = std::min(spare > 0 ? spare : kChunk, room);
+            kept.resize(old + want);
+            n = device.read(kept.data() + old, want);
+            kept.resize(old + std::max<qint64>(n, 0));
+            data = kept.constData() + old;
+        } else {
+            if (chunk.isEmpty())
+                chunk.resize(kChunk);
+            n = device.read(chunk.data(), kChunk);
+            data = chunk.constData();
+        }
+        if (n < 0)
+            return ReadResult::ReadFailed;
+        if (n == 0)
+            break;
+        if (!reader.Feed(data, n))
+            return ReadResult::Ok;
+    }
+    reader.Finish();
+    return ReadResult::Ok;
+}
+
 ReadResult ReadGridFrom(QIODevice &device, CGridRows &rows, int width, int height, CGridExtent *extent,
                         CFileForm *form)
 {
     CGridTextReader reader(rows, width, height, form);
-    const ReadResult result = reader.Done() ? ReadResult::Ok : ReadChunks(device, reader);
+    ReadResult result = ReadResult::Ok;
+    if (!reader.Done())
+        result = form ? ReadFormChunks(device, reader, *form) : ReadChunks(device, reader);
     if (extent && result == ReadResult::Ok)
         *extent = reader.Extent();
     return result;

@@ -86,8 +86,11 @@ struct CGridExtent
 // line fills one row: a zero byte ends the line's text, bytes past the width
 // are dropped, short lines and missing rows are blank. Feeding stops being
 // wanted once every row is taken and the byte after them has been seen, or
-// once Ctrl-Z is seen. Given a form, the reader keeps each line's bytes
-// and line end there, and then also wants the bytes from Ctrl-Z on.
+// once Ctrl-Z is seen. Given a form, the reader notes there where each line
+// lies in the input and how it ends, and then also wants the bytes from
+// Ctrl-Z on; the form's bytes must hold the input from its start, as far as
+// a form keeps it (ReadGridFrom sees to that). A line or tail reaching past
+// them, or a line wider than the grid, is not kept, and the form says so.
 class CGridTextReader
 {
 public:
@@ -105,12 +108,14 @@ public:
 private:
     // Bytes of the current line's text, before any zero byte in them.
     void PutText(const char *data, qsizetype size);
-    void EndLine(LineEnd end);
-    void EndText();
-    // The form's side: the current line's bytes, and the tail from Ctrl-Z.
-    void KeepText(const char *data, qsizetype size);
+    // A line ends with its line end at `at`; the next starts at `next`.
+    void EndLine(LineEnd end, qint64 at, qint64 next);
+    void EndText(qint64 at);
+    // The form's side.
+    qsizetype Kept() const;
     void DropLine();
-    bool KeepTail(const char *data, qsizetype size);
+    void StartTail(qint64 at);
+    bool TailFits();
 
     CGridRows &m_rows;
     const int m_width;
@@ -125,7 +130,8 @@ private:
     bool m_moreRows = false;   // a line follows the last row
     bool m_done = false;
     CFileForm *m_form = nullptr;
-    qsizetype m_lineStart = 0;
+    qint64 m_fed = 0;          // bytes fed so far
+    qint64 m_lineStart = 0;
     bool m_lineKept = true;
     bool m_inTail = false;     // after Ctrl-Z, keeping the rest
 };
