@@ -190,6 +190,8 @@ void tst_FileFormat::keepsForm()
     doc->SetModifiedFlag(true);
     QVERIFY(doc->OnSaveDocument(path));
     QCOMPARE(ReadAll(path), file);
+    QVERIFY(doc->OnSaveDocument(dir.filePath("save as.txt")));
+    QCOMPARE(ReadAll(dir.filePath("save as.txt")), file);
 
     // Undone back to the file as read, it saves as read; redone, as edited,
     // and saved again the same.
