@@ -44,6 +44,11 @@ constexpr int ID_EDIT_COPY_AS_TEXT = 32855;
 constexpr int ID_EDIT_DELETE = 32860;
 constexpr int ID_EDIT_PASTE_TRANSPARENT = 32861;
 
+// File > Line Ends and the status pane that shows them.
+constexpr int ID_FILE_LINE_ENDS_LF = 32870;
+constexpr int ID_FILE_LINE_ENDS_CRLF = 32871;
+constexpr int ID_INDICATOR_LINE_ENDS = 32872;
+
 // Dialogs and their controls.
 constexpr int IDD_ABOUTBOX = 100;
 constexpr int IDC_HEIGHT = 1001;

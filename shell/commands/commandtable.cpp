@@ -58,6 +58,8 @@ const std::vector<CommandEntry> &CommandTable()
         {CMD(ID_APP_ABOUT), "Display program information, version number and copyright\nAbout", Check::No},
         {CMD(ID_NEXT_PANE), "Switch to the next window pane\nNext Pane", Check::No},
         {CMD(ID_PREV_PANE), "Switch back to the previous window pane\nPrevious Pane", Check::No},
+        {CMD(ID_FILE_LINE_ENDS_LF), "Save every line with an LF line end", Check::Yes},
+        {CMD(ID_FILE_LINE_ENDS_CRLF), "Save every line with a CR LF line end", Check::Yes},
         {CMD(ID_FILE_EXPORT), "Export the selection or the drawing as an image, a web page or text\nExport", Check::No},
         {CMD(ID_EDIT_COPY_AS_MARKDOWN), "Copy the selection or the drawing as a Markdown code block", Check::No},
         {CMD(ID_EDIT_COPY_AS_SLASHES), "Copy the selection or the drawing with // before every line", Check::No},
@@ -79,6 +81,10 @@ const std::vector<MenuEntry> &MenuTable()
             {ID_FILE_SAVE, "&Save"},
             {ID_FILE_SAVE_AS, "Save &As..."},
             {ID_FILE_EXPORT, "&Export..."},
+            {0, "&Line Ends", {
+                {ID_FILE_LINE_ENDS_LF, "&LF"},
+                {ID_FILE_LINE_ENDS_CRLF, "&CR LF"},
+            }},
             {0, ""},
             {ID_FILE_PRINT, "&Print..."},
             {ID_FILE_PRINT_PREVIEW, "Print Pre&view"},
@@ -217,6 +223,7 @@ const std::vector<PaneEntry> &PaneTable()
         // Sized to the widest cell of the largest grid.
         {ID_INDICATOR_CELL, "255, 255"},
         {ID_INDICATOR_TOOL, "Tool=*"},
+        {ID_INDICATOR_LINE_ENDS, "CR LF"},
         {ID_INDICATOR_CAPS, "CAP"},
         {ID_INDICATOR_NUM, "NUM"},
         {ID_INDICATOR_SCRL, "SCRL"},

@@ -52,6 +52,8 @@ bool CMainFrame::OnCreate()
     // once the drawing is on the screen.
     commands::CCommandBuilder::FitPane(*statusBar(), ID_INDICATOR_TOOL, ToolPaneNamedTexts());
     AfterFirstPaint([this] { commands::CCommandBuilder::FitPane(*statusBar(), ID_INDICATOR_TOOL, ToolPaneTexts()); });
+    commands::CCommandBuilder::FitPane(*statusBar(), ID_INDICATOR_LINE_ENDS,
+                                       {QStringLiteral("LF"), QStringLiteral("CR LF"), QStringLiteral("Mixed")});
 
     m_prompts = new CPromptTracker(*this);
     m_prompts->WatchMenuBar(*menuBar());
