@@ -31,6 +31,8 @@ constexpr int ID_INDICATOR_CELL = 32830;
 constexpr int ID_VIEW_ZOOM_IN = 32820;
 constexpr int ID_VIEW_ZOOM_OUT = 32821;
 constexpr int ID_VIEW_ZOOM_RESET = 32822;
+// The status pane of the zoom in percent; a double click on it is Actual Size.
+constexpr int ID_INDICATOR_ZOOM = 32823;
 constexpr int ID_TOOL_BOX = 32810;
 constexpr int ID_TOOL_LINE = 32811;
 

@@ -217,6 +217,8 @@ const std::vector<PaneEntry> &PaneTable()
         // Sized to the widest cell of the largest grid.
         {ID_INDICATOR_CELL, "255, 255"},
         {ID_INDICATOR_TOOL, "Tool=*"},
+        // Fitted to every zoom's text when the panes are set.
+        {ID_INDICATOR_ZOOM, "100%"},
         {ID_INDICATOR_CAPS, "CAP"},
         {ID_INDICATOR_NUM, "NUM"},
         {ID_INDICATOR_SCRL, "SCRL"},
