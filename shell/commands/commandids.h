@@ -26,6 +26,7 @@ constexpr int ID_HELP_ONLINE = 32789;
 constexpr int ID_INSERT_TEXT = 32790;
 constexpr int ID_TOOL_PROTECT = 32793;
 constexpr int ID_TOOL_AUTOJOIN = 32794;
+constexpr int ID_HELP_KEYS = 32795;
 // The status pane of the pointer's cell, or the band's size while one is dragged.
 constexpr int ID_INDICATOR_CELL = 32830;
 constexpr int ID_VIEW_ZOOM_IN = 32820;

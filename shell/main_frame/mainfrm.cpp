@@ -7,6 +7,7 @@
 #include "shell/framework/message.h"
 #include "shell/main_frame/appicon.h"
 #include "shell/main_frame/helppages.h"
+#include "shell/main_frame/keysdlg.h"
 #include "shell/main_frame/prompttracker.h"
 #include "view/cells/zoom.h"
 #include "view/tools/toolpane.h"
@@ -147,6 +148,10 @@ void CMainFrame::RegisterHandlers()
     HandleUpdate(ID_VIEW_STATUS_BAR, [this](CCmdUI &ui) { ui.SetCheck(!statusBar()->isHidden()); });
 
     HandleCommand(ID_HELP, [] { AfxMessageBox(QString::fromLatin1(kQuickHelp), MsgButtons::Ok, MsgIcon::None); });
+    HandleCommand(ID_HELP_KEYS, [this] {
+        CKeysDlg keys(this);
+        keys.DoModal();
+    });
     HandleCommand(ID_HELP_ONLINE, [] { OpenHelpPage(HelpPage::Online); });
     HandleCommand(ID_HELP_HOMEPAGE, [] { OpenHelpPage(HelpPage::Home); });
 }

@@ -5,6 +5,7 @@
 #include "shell/framework/ui/dialog.h"
 #include "shell/framework/ui/printsetupdlg.h"
 #include "shell/main_frame/aboutdlg.h"
+#include "shell/main_frame/keysdlg.h"
 #include "view/tools/newtooldlg.h"
 
 #include <QApplication>
@@ -17,7 +18,7 @@
 
 #include <memory>
 
-enum class Dialog { DocSize, Text, NewTool, About, PrintSetup };
+enum class Dialog { DocSize, Text, NewTool, About, PrintSetup, Keys };
 
 class tst_DialogKeys : public QObject
 {
@@ -74,6 +75,7 @@ void tst_DialogKeys::captionFits_data()
     QTest::newRow("Tools > Custom") << int(Dialog::NewTool) << "Select New Tool";
     QTest::newRow("Help > About") << int(Dialog::About) << "About orvendal";
     QTest::newRow("File > Print Setup") << int(Dialog::PrintSetup) << "Print Setup";
+    QTest::newRow("Help > Keys and Mouse") << int(Dialog::Keys) << "Keys and Mouse";
 }
 
 // The title bar sets the caption in the window manager's font, not the
@@ -92,6 +94,7 @@ void tst_DialogKeys::captionFits()
     case Dialog::NewTool: dialog = std::make_unique<CNewToolDlg>(); break;
     case Dialog::About: dialog = std::make_unique<CAboutDlg>(); break;
     case Dialog::PrintSetup: dialog = std::make_unique<CPrintSetupDlg>(printer); break;
+    case Dialog::Keys: dialog = std::make_unique<CKeysDlg>(); break;
     }
     dialog->show();
     QCOMPARE(dialog->windowTitle(), title);
