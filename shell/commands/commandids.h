@@ -26,11 +26,14 @@ constexpr int ID_HELP_ONLINE = 32789;
 constexpr int ID_INSERT_TEXT = 32790;
 constexpr int ID_TOOL_PROTECT = 32793;
 constexpr int ID_TOOL_AUTOJOIN = 32794;
+constexpr int ID_HELP_KEYS = 32795;
 // The status pane of the pointer's cell, or the band's size while one is dragged.
 constexpr int ID_INDICATOR_CELL = 32830;
 constexpr int ID_VIEW_ZOOM_IN = 32820;
 constexpr int ID_VIEW_ZOOM_OUT = 32821;
 constexpr int ID_VIEW_ZOOM_RESET = 32822;
+// The status pane of the zoom in percent; a double click on it is Actual Size.
+constexpr int ID_INDICATOR_ZOOM = 32823;
 constexpr int ID_TOOL_BOX = 32810;
 constexpr int ID_TOOL_LINE = 32811;
 
