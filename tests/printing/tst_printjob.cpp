@@ -1,6 +1,6 @@
 // The print job: one job for a page range, nothing for a cancelled dialog, a
 // job that cannot start or names an unknown printer refused with a message,
-// and a job on the print spooler's PDF queue. Tests that need the spooler
+// a job on the print spooler's PDF queue, and the paper a locale uses. Tests that need the spooler
 // skip themselves when scripts/start-services.sh could not set it up.
 
 #include "printjobfixture.h"
@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QPageSize>
 #include <QPrintPreviewWidget>
 #include <QSettings>
 #include <QStackedWidget>
@@ -31,6 +32,8 @@ private slots:
     void jobThatCannotStart();
     void unknownPrinterIsRefused();
     void printsOnSpooler();
+    void localePaper_data();
+    void localePaper();
 
 private:
     CTestApp *m_app = nullptr;
@@ -130,6 +133,25 @@ void tst_PrintJob::printsOnSpooler()
     const QList<QStringList> pages = PdfPages(pdf);
     QCOMPARE(pages.size(), 1);
     QCOMPARE(pages[0], view.m_rows);
+}
+
+void tst_PrintJob::localePaper_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    QTest::newRow("United States") << QStringLiteral("en_US") << QPageSize::Letter;
+    QTest::newRow("Canada, English") << QStringLiteral("en_CA") << QPageSize::Letter;
+    QTest::newRow("United Kingdom") << QStringLiteral("en_GB") << QPageSize::A4;
+    QTest::newRow("Germany") << QStringLiteral("de_DE") << QPageSize::A4;
+    QTest::newRow("Canada, French") << QStringLiteral("fr_CA") << QPageSize::Letter;
+    QTest::newRow("C") << QStringLiteral("C") << QPageSize::A4;
+}
+
+void tst_PrintJob::localePaper()
+{
+    QFETCH(QString, locale);
+    QFETCH(QPageSize::PageSizeId, paper);
+    QCOMPARE(CPrintJob::LocalePaperSize(QLocale(locale)).id(), paper);
 }
 
 QTEST_MAIN(tst_PrintJob)

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QPageSize>
 #include <QPrintPreviewWidget>
 #include <QSettings>
 #include <QStackedWidget>
@@ -125,17 +126,37 @@ void tst_PrintPreview::previewRemembersTwoPages()
 
 void tst_PrintPreview::previewWithoutPrinter()
 {
+    // No output file and no printer: nothing a job could start on.
     QPrinter &printer = CPrintJob::AppPrinter();
     printer.setOutputFileName(QString());
     printer.setOutputFormat(QPrinter::PdfFormat);
+    QVERIFY(!CPrintJob::CanStart(printer));
     CFrameWnd frame;
     auto *view = new CTextGridView(PatternRows(5, 5));
     frame.SetActiveView(view);
     frame.show();
     MessageLog log;
-    QVERIFY(!CPrintPreview::Show(*view));
-    QCOMPARE(log.texts, QStringList{QStringLiteral("Could not start print job.")});
-    QCOMPARE(frame.CentralStack()->currentWidget(), view);
+    CPrintPreview *preview = CPrintPreview::Show(*view);
+    QVERIFY(preview);
+    QCOMPARE(log.texts, QStringList());
+    QCOMPARE(frame.CentralStack()->currentWidget(), preview);
+    QCOMPARE(preview->LayoutPrinter().pageLayout().pageSize().id(),
+             CPrintJob::LocalePaperSize(QLocale()).id());
+    QTRY_COMPARE(preview->PageCount(), 1);
+
+    // Print says why, shows no dialog and leaves the preview up.
+    bool asked = false;
+    DialogAnswer answer([&asked](QPrinter &, PrintDialogKind, QWidget *) { return asked = true; });
+    preview->PrintFromPreview();
+    QVERIFY(!asked);
+    QCOMPARE(log.texts.size(), 1);
+    const QStringList lines = log.texts.first().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.first(), QStringLiteral("Could not start print job."));
+    QVERIFY(!lines.last().isEmpty());
+    QCOMPARE(CPrintPreview::Current(frame), preview);
+    QVERIFY(frame.InPreviewMode());
+    preview->ClosePreview();
     QVERIFY(!frame.InPreviewMode());
 }
 

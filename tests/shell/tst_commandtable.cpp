@@ -88,7 +88,8 @@ void tst_CommandTable::menuTree()
     QVERIFY(frame.OnCreate());
     frame.UpdateAll();
     const QStringList expected = {
-        "&File", "  &New\tCtrl+N", "  &Open...\tCtrl+O", "  &Save\tCtrl+S", "  Save &As...", "  &Export...", "  -",
+        "&File", "  &New\tCtrl+N", "  &Open...\tCtrl+O", "  &Save\tCtrl+S", "  Save &As...", "  &Export...",
+        "  &Line Ends", "    &LF", "    &CR LF", "  -",
         "  &Print...\tCtrl+P", "  Print Pre&view", "  P&rint Setup...", "  -", "  Recent File", "  -", "  E&xit",
         "&Edit", "  &Undo\tCtrl+Z", "  &Redo\tCtrl+Y", "  -", "  Cu&t\tCtrl+X", "  &Copy\tCtrl+C", "  Copy A&s",
         "    &Markdown Code Block", "    Comment Block (&//)", "    Comment Block (&#)", "    Comment Block ( &* )",
@@ -99,7 +100,7 @@ void tst_CommandTable::menuTree()
         "  &Auto Mode", "  B&ox", "  &Line", "  -", "  P&rotect +", "  Auto &Join",
         "&View", "  &Grid", "  &Toolbar", "  &Status Bar", "  -", "  Zoom &In	Ctrl++", "  Zoom &Out	Ctrl+-",
         "  &Actual Size	Ctrl+0",
-        "&Help", "  &Quick Help", "  Help &Online", "  &Home Page", "  &About ORVENDAL...",
+        "&Help", "  &Quick Help", "  &Keys and Mouse", "  Help &Online", "  &Home Page", "  &About ORVENDAL...",
     };
     QCOMPARE(MenuLines(frame.menuBar()), expected);
 

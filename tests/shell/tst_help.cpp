@@ -1,5 +1,5 @@
 // Help: Quick Help's message, the help addresses opened from the settings,
-// and the About box.
+// the keys page listing every input, and the About box.
 
 #include "shellfixture.h"
 
@@ -9,6 +9,7 @@
 #include "shell/main_frame/aboutdlg.h"
 #include "shell/main_frame/appicon.h"
 #include "shell/main_frame/helppages.h"
+#include "shell/main_frame/keysdlg.h"
 #include "view/orvendalview.h"
 #include "view/strokes/strokerules.h"
 #include "view/tools/toolpane.h"
@@ -21,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <QTreeWidget>
 
 class tst_Help : public QObject
 {
@@ -33,6 +35,7 @@ private slots:
     void helpAddress_data();
     void helpAddress();
     void aboutBox();
+    void keysPageListsEveryInput();
 
 private:
     MessageRecord m_messages;
@@ -129,6 +132,52 @@ void tst_Help::aboutBox()
     QCOMPARE(text, QStringLiteral("ORVENDAL Version " ORVENDAL_VERSION_TEXT));
     QVERIFY(plain);
     QVERIFY(okDefault);
+}
+
+// Help > Keys and Mouse shows a line for every key of the accelerator table,
+// with the key text its menu item shows, and one for every other input.
+void tst_Help::keysPageListsEveryInput()
+{
+    CMainFrame frame;
+    QVERIFY(frame.OnCreate());
+    QList<QPair<QString, QString>> lines;
+    const ModalPresenter previous = SetModalPresenter([&](CDialog &dialog) {
+        PrepareDialog(dialog);
+        auto *keys = qobject_cast<CKeysDlg *>(&dialog);
+        for (int i = 0; keys && i < keys->List()->topLevelItemCount(); ++i)
+            lines.append({keys->List()->topLevelItem(i)->text(0), keys->List()->topLevelItem(i)->text(1)});
+        return int(CDialog::IDOK);
+    });
+    QVERIFY(frame.RouteCommand(ID_HELP_KEYS));
+    SetModalPresenter(previous);
+    QVERIFY(m_messages.isEmpty());
+
+    const auto lineFor = [&lines](const QString &key) {
+        for (const auto &line : lines)
+            if (line.first.split(QStringLiteral(", ")).contains(key))
+                return line.second;
+        return QString();
+    };
+    for (const AcceleratorEntry &entry : AcceleratorTable()) {
+        const QString key = QKeySequence(entry.keys).toString(QKeySequence::PortableText);
+        QVERIFY2(lineFor(key).endsWith(CommandPrompt(entry.id)), qPrintable(key));
+    }
+    // The menu's key text leads to the line that names that menu item.
+    frame.UpdateAll();
+    for (QAction *title : frame.menuBar()->actions()) {
+        for (QAction *item : title->menu()->actions()) {
+            const QString shown = item->text().section(QLatin1Char('\t'), 1);
+            if (shown.isEmpty())
+                continue;
+            const QString path = title->text().remove(QLatin1Char('&')) + QStringLiteral(" > ")
+                + item->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')).remove(QStringLiteral("..."));
+            QVERIFY2(lineFor(shown).startsWith(path), qPrintable(shown + QStringLiteral(": ") + lineFor(shown)));
+        }
+    }
+    QCOMPARE(lineFor(QStringLiteral("Ctrl+Z")), QStringLiteral("Edit > Undo: Undo the last action"));
+    for (const InputEntry &input : InputTable())
+        QVERIFY2(lines.contains({QString::fromLatin1(input.input), QString::fromLatin1(input.does)}), input.input);
+    QCOMPARE(lines.size(), KeysPageRows().size());
 }
 
 QTEST_MAIN(tst_Help)
