@@ -25,5 +25,7 @@ bool AllocBlankRows(CGridRows &target, int width, int height)
     }
     target.bytes = std::move(bytes);
     target.rows = std::move(rows);
+    target.width = width;
+    target.height = height;
     return true;
 }

@@ -7,6 +7,7 @@
 #include "shell/framework/ui/framewnd.h"
 #include "shell/framework/ui/printjob.h"
 #include "shell/framework/ui/printpreview.h"
+#include "view/access/accessibledrawing.h"
 #include "view/cells/cellgeometry.h"
 #include "view/selection/autoscroll.h"
 #include "view/export/exportcommand.h"
@@ -17,6 +18,8 @@
 #include "view/tools/toolsettings.h"
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QFontDatabase>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -85,6 +88,7 @@ const CToolCommand kToolCommands[] = {
 
 COrvendalView::COrvendalView(QWidget *parent) : CScrollView(parent), m_keys(std::make_unique<CTypingKeys>(*this))
 {
+    accessibledrawing::Install();
     // Compose sequences and input methods type at the insertion point too.
     setAttribute(Qt::WA_InputMethodEnabled);
     toolsettings::Load(*this);
@@ -99,6 +103,9 @@ COrvendalView::COrvendalView(QWidget *parent) : CScrollView(parent), m_keys(std:
     // A display frame.
     m_frame.setInterval(16);
     connect(&m_frame, &QTimer::timeout, this, &COrvendalView::FlushMouseChanges);
+    // Half the desktop's flash period on, half off; none when it asks for no blink.
+    m_blink.setInterval(std::max(100, QApplication::cursorFlashTime() / 2));
+    connect(&m_blink, &QTimer::timeout, this, &COrvendalView::BlinkCaret);
 }
 
 COrvendalView::~COrvendalView() = default;
@@ -120,6 +127,23 @@ void COrvendalView::RegisterCommands()
         });
     }
     HandleCommand(ID_TOOL_CUSTOM, [this] { OnToolCustom(); });
+    HandleCommand(ID_TOOL_DRAW_KEYS, [this] {
+        EndKeyStroke();
+        m_keyDraw = !m_keyDraw;
+        m_penDown = true;
+        ShowMessage(m_keyDraw ? QStringLiteral("Draw with Keys: the arrows draw, Space lifts and lowers the pen")
+                              : QString());
+    });
+    HandleUpdate(ID_TOOL_DRAW_KEYS, [this](CCmdUI &ui) {
+        ui.Enable();
+        ui.SetCheck(m_keyDraw ? 1 : 0);
+    });
+    HandleCommand(ID_VIEW_MENU_BAR, [this] {
+        // F10 opens the first menu, as on other desktops; the arrows go on from there.
+        if (auto *frame = qobject_cast<QMainWindow *>(window()))
+            if (QMenuBar *bar = frame->menuBar(); bar && !bar->actions().isEmpty())
+                bar->setActiveAction(bar->actions().first());
+    });
     HandleUpdate(ID_INDICATOR_TOOL, [this](CCmdUI &ui) {
         ui.SetText(ToolPaneText(m_tool, m_shape));
         ui.Enable();
@@ -375,6 +399,11 @@ void COrvendalView::OnDraw(QPainter &painter, const QRegion &region, bool printi
     picture.selY1 = doc->m_selY1;
     picture.selX2 = doc->m_selX2;
     picture.selY2 = doc->m_selY2;
+    if (!printing && CursorShown()) {
+        const QPoint cursor = CursorCell();
+        picture.cursorX = cursor.x();
+        picture.cursorY = cursor.y();
+    }
     picture.gridDots = m_grid != 0;
     picture.font = printing ? cells::FixedFont() : m_font;
     picture.cell = CellSize();
@@ -510,6 +539,10 @@ void COrvendalView::BeginSelection(int column, int row)
         return;
     m_selecting = 1;
     m_bandPath = QPoint(column, row);
+    m_bandBefore[0] = doc->m_selX1;
+    m_bandBefore[1] = doc->m_selY1;
+    m_bandBefore[2] = doc->m_selX2;
+    m_bandBefore[3] = doc->m_selY2;
     doc->m_selX1 = doc->m_selX2 = column;
     doc->m_selY1 = doc->m_selY2 = row;
     // Every view, so the old marks go and the new insertion point shows.
@@ -581,6 +614,8 @@ void COrvendalView::InvalidateCells(const QRect &cells)
 
 void COrvendalView::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && CancelGesture())
+        return;
     if (event->key() == Qt::Key_Shift && m_blockDrag.SetBlanks(Blanks::Keep))
         InvalidateCells(m_blockDrag.Changed());
     if (m_keys->KeyPress(event))
@@ -646,7 +681,10 @@ void COrvendalView::mousePressEvent(QMouseEvent *event)
 {
     int column = 0;
     int row = 0;
-    CellFromPoint(PixelOf(event), column, row);
+    if (CellFromPoint(PixelOf(event), column, row)) {
+        m_cursor = QPoint(column, row);
+        CursorMoved();
+    }
     if (event->button() == Qt::LeftButton) {
         EndLostGesture();
         // The capture: while the button is down the viewport keeps receiving
@@ -826,4 +864,215 @@ void COrvendalView::ShowPointerPane()
 {
     if (auto *frame = qobject_cast<CFrameWnd *>(window()))
         frame->SetPaneText(ID_INDICATOR_CELL, m_pointerPane.Text());
+}
+
+// ---- Keyboard cursor -----------------------------------------------------------
+
+QPoint COrvendalView::CursorCell() const
+{
+    const COrvendalDoc *doc = GetDocument();
+    if (!doc || doc->m_width <= 0 || doc->m_height <= 0)
+        return QPoint(0, 0);
+    if (doc->HasInsertionPoint())
+        return QPoint(doc->m_selX1, doc->m_selY1);
+    return QPoint(std::clamp(m_cursor.x(), 0, doc->m_width - 1), std::clamp(m_cursor.y(), 0, doc->m_height - 1));
+}
+
+// The insertion point is always shown; the cursor without one only while the
+// view has the focus. While typing it blinks.
+bool COrvendalView::CursorShown() const
+{
+    const COrvendalDoc *doc = GetDocument();
+    if (!doc)
+        return false;
+    if (doc->HasInsertionPoint())
+        return m_caretShown || !hasFocus();
+    return hasFocus() && !doc->HasSelection();
+}
+
+void COrvendalView::CursorMoved()
+{
+    const QPoint now = CursorCell();
+    m_caretShown = true;
+    const bool shown = CursorShown();
+    // Only frames that are or were on the screen cost a repaint.
+    if (m_paintedShown && m_paintedCursor != now)
+        InvalidateCells(m_paintedCursor.x(), m_paintedCursor.y(), 1, 1);
+    if (shown && (!m_paintedShown || m_paintedCursor != now))
+        InvalidateCells(now.x(), now.y(), 1, 1);
+    const bool moved = now != m_paintedCursor;
+    m_paintedCursor = now;
+    m_paintedShown = shown;
+    const COrvendalDoc *doc = GetDocument();
+    if (hasFocus() && doc && doc->HasInsertionPoint() && QApplication::cursorFlashTime() > 0)
+        m_blink.start();
+    else
+        m_blink.stop();
+    if (moved)
+        accessibledrawing::CursorMoved(*this);
+}
+
+void COrvendalView::BlinkCaret()
+{
+    m_caretShown = !m_caretShown;
+    m_paintedShown = true;
+    InvalidateCells(m_paintedCursor.x(), m_paintedCursor.y(), 1, 1);
+}
+
+void COrvendalView::focusInEvent(QFocusEvent *event)
+{
+    CScrollView::focusInEvent(event);
+    CursorMoved();
+}
+
+void COrvendalView::focusOutEvent(QFocusEvent *event)
+{
+    CScrollView::focusOutEvent(event);
+    CursorMoved();
+}
+
+void COrvendalView::OnUpdate(CView *sender)
+{
+    // A placement or its Undo may have changed the grid's size.
+    if (const COrvendalDoc *doc = GetDocument(); doc && QSize(doc->m_width, doc->m_height) != m_gridSize) {
+        m_gridSize = QSize(doc->m_width, doc->m_height);
+        SetScrollSizesFromGrid();
+        updateGeometry();
+    }
+    CScrollView::OnUpdate(sender);
+    CursorMoved();
+}
+
+void COrvendalView::MoveCursorTo(int column, int row)
+{
+    COrvendalDoc *doc = GetDocument();
+    if (!doc)
+        return;
+    column = std::clamp(column, 0, doc->m_width - 1);
+    row = std::clamp(row, 0, doc->m_height - 1);
+    const bool hadBlock = doc->HasSelection() && !doc->HasInsertionPoint();
+    m_cursor = QPoint(column, row);
+    doc->m_selX1 = doc->m_selX2 = column;
+    doc->m_selY1 = doc->m_selY2 = row;
+    if (hadBlock)
+        doc->UpdateAllViews(nullptr);
+    else
+        doc->UpdateAllViews(this);
+    CursorMoved();
+}
+
+void COrvendalView::StretchSelection(QPoint step)
+{
+    COrvendalDoc *doc = GetDocument();
+    if (!doc)
+        return;
+    if (!doc->HasSelection()) {
+        const QPoint from = CursorCell();
+        doc->m_selX1 = doc->m_selX2 = from.x();
+        doc->m_selY1 = doc->m_selY2 = from.y();
+    }
+    // The far corner moves by cells, as the pointer of a Shift+drag would.
+    const int column = std::clamp(doc->m_selX2 + step.x(), 0, doc->m_width - 1);
+    const int row = std::clamp(doc->m_selY2 + step.y(), 0, doc->m_height - 1);
+    doc->m_selX2 = column;
+    doc->m_selY2 = row;
+    m_cursor = QPoint(column, row);
+    doc->UpdateAllViews(nullptr);
+    CommandStateChanged(IdleWhen::NextFrame);
+}
+
+void COrvendalView::DrawBoxAroundSelection()
+{
+    COrvendalDoc *doc = GetDocument();
+    if (!doc || !doc->HasSelection())
+        return;
+    CDocGrid grid(*this, *doc);
+    CShapeDrag box;
+    shapes::Begin(box, ShapeTool::Box, grid, doc->m_selX1, doc->m_selY1);
+    shapes::Move(box, grid, doc->m_selX2, doc->m_selY2);
+    shapes::Finish(box, grid, m_join, m_protect);
+    doc->UpdateAllViews(nullptr);
+}
+
+void COrvendalView::KeyDrawStep(QPoint step)
+{
+    COrvendalDoc *doc = GetDocument();
+    if (!doc)
+        return;
+    const QPoint from = CursorCell();
+    const QPoint to(std::clamp(from.x() + step.x(), 0, doc->m_width - 1),
+                    std::clamp(from.y() + step.y(), 0, doc->m_height - 1));
+    if (to == from)
+        return;
+    if (m_penDown) {
+        CDocGrid grid(*this, *doc);
+        // Box and Line draw nothing cell by cell: their keys draw as Auto mode.
+        const unsigned char tool = m_tool;
+        if (m_shape != ShapeTool::None)
+            m_tool = AUTO_TOOL;
+        if (!m_keyStroke) {
+            strokes::BeginStroke(*this, grid, from.x(), from.y());
+            m_keyStroke = true;
+        }
+        strokes::ContinueStroke(*this, grid, to.x(), to.y());
+        m_tool = tool;
+    }
+    // An insertion point goes with the cursor.
+    m_cursor = to;
+    if (doc->HasInsertionPoint()) {
+        doc->m_selX1 = doc->m_selX2 = to.x();
+        doc->m_selY1 = doc->m_selY2 = to.y();
+        doc->UpdateAllViews(this);
+    }
+    CursorMoved();
+    FlushMouseChanges();
+}
+
+void COrvendalView::TogglePen()
+{
+    m_penDown = !m_penDown;
+    if (!m_penDown)
+        EndKeyStroke();
+    ShowMessage(m_penDown ? QStringLiteral("Pen down: the arrows draw") : QStringLiteral("Pen up: the arrows move"));
+}
+
+void COrvendalView::EndKeyStroke()
+{
+    if (!m_keyStroke)
+        return;
+    m_keyStroke = false;
+    strokes::LeftRelease(*this);
+}
+
+bool COrvendalView::CancelGesture()
+{
+    COrvendalDoc *doc = GetDocument();
+    if (!doc)
+        return false;
+    if (m_blockDrag.Active()) {
+        m_blockDrag.Cancel();
+        InvalidateCells(m_blockDrag.Changed());
+    } else if (m_shapeDrag.tool != ShapeTool::None) {
+        InvalidateShape();
+        m_shapeDrag = CShapeDrag{};
+    } else if (m_selecting) {
+        doc->m_selX1 = m_bandBefore[0];
+        doc->m_selY1 = m_bandBefore[1];
+        doc->m_selX2 = m_bandBefore[2];
+        doc->m_selY2 = m_bandBefore[3];
+        m_selecting = 0;
+        doc->UpdateAllViews(nullptr);
+    } else {
+        return false;
+    }
+    // The button is still down; its moves and release find nothing to do.
+    m_autoScroll->Stop();
+    RefreshPointerPane();
+    return true;
+}
+
+void COrvendalView::ShowMessage(const QString &text)
+{
+    if (auto *frame = qobject_cast<CFrameWnd *>(window()))
+        frame->SetMessageText(text);
 }

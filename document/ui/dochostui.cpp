@@ -22,6 +22,12 @@ QWidget *CDocHostUi::DialogParent()
     return app ? app->GetMainWnd() : nullptr;
 }
 
+void CDocHostUi::ShowStatusMessage(const QString &text)
+{
+    if (auto *frame = qobject_cast<CFrameWnd *>(DialogParent()))
+        frame->SetMessageText(text);
+}
+
 bool CDocHostUi::AskDocSize(int &width, int &height)
 {
     CDocSizeDlg dlg(DialogParent());

@@ -169,6 +169,12 @@ void tst_BlockEdit::aRunOfMovesIsOneStep()
     move.MoveTo(*doc, QPoint(1, 1), Blanks::Cover);
     QCOMPARE(Picture(*doc), QString("...|..\n.ab..."));
     QCOMPARE(UndoSteps(*doc), 1);
+    // Undo and Redo bring the selection back with the block.
+    doc->OnEditUndo();
+    QCOMPARE(CornersOf(*doc), (CCorners{0, 0, 2, 1}));
+    doc->OnEditRedo();
+    QCOMPARE(Picture(*doc), QString("...|..\n.ab..."));
+    QCOMPARE(CornersOf(*doc), (CCorners{1, 1, 3, 1}));
     // A block without cells does not move.
     Select(*doc, 2, 0, 2, 1);
     QVERIFY(!move.Begin(*doc));
@@ -222,7 +228,7 @@ void tst_BlockEdit::pasteTransparent()
     Select(*doc, 0, 0, 0, 0);
     QVERIFY(CCmdRoute({doc.get()}).Command(ID_EDIT_PASTE_TRANSPARENT));
     QCOMPARE(Picture(*doc), after);
-    QVERIFY(!doc->HasSelection());
+    QVERIFY(doc->HasSelection());
     QCOMPARE(UndoSteps(*doc), 1);
     QVERIFY(doc->IsModified());
 }
