@@ -1073,6 +1073,7 @@ bool COrvendalView::CancelGesture()
 
 void COrvendalView::ShowMessage(const QString &text)
 {
+    // Once the menu that chose the command has closed, which empties the pane.
     if (auto *frame = qobject_cast<CFrameWnd *>(window()))
-        frame->SetMessageText(text);
+        QTimer::singleShot(0, frame, [frame, text] { frame->SetMessageText(text); });
 }

@@ -432,6 +432,9 @@ void tst_Typing::cursorKeys_data()
         << none << true << "{Right}{Right}{Down}{Down}" << ".-+...\n..|...\n..|..." << none;
     QTest::newRow("draw with keys: Space lifts and lowers the pen")
         << none << true << "{Right} {Right}{Right} {Right}" << ".-..-.\n......\n......" << none;
+    QTest::newRow("draw with keys from a selection's far corner")
+        << QRect(QPoint(0, 0), QPoint(0, 0)) << true << "{Shift+Right}{Shift+Right}{Down}{Right}"
+        << "......\n..+-..\n......" << QRect(QPoint(0, 0), QPoint(2, 0));
     QTest::newRow("draw with keys: a fixed tool writes every cell")
         << none << true << "*{Right}{Down}" << "**....\n.*....\n......" << none;
     QTest::newRow("draw with keys moves the insertion point along")
