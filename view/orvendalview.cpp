@@ -560,6 +560,7 @@ void COrvendalView::ExtendSelection(int column, int row)
     if (column == doc->m_selX2 && row == doc->m_selY2)
         return;
     const QSize cell = CellSize();
+    const bool wasPoint = doc->HasInsertionPoint();
     const QRect before = selection::BlockRect(doc->m_selX1, doc->m_selY1, doc->m_selX2, doc->m_selY2, cell);
     doc->m_selX2 = column;
     doc->m_selY2 = row;
@@ -567,7 +568,15 @@ void COrvendalView::ExtendSelection(int column, int row)
     // Repainted at once, in one paint, and only where the inversion changed:
     // the cells in one band and not the other. The paint inverts them from
     // the new corners, so the rest of both bands is left as it is.
-    const QRegion changed = selection::BandChange(before, after).translated(-GetScrollPosition());
+    QRegion changed = selection::BandChange(before, after);
+    // The insertion point's frame goes when the band opens and comes back
+    // when it closes again, in the same paint.
+    if (wasPoint != doc->HasInsertionPoint()) {
+        changed |= cells::CellRect(doc->m_selX1, doc->m_selY1, cell);
+        m_paintedCursor = CursorCell();
+        m_paintedShown = CursorShown();
+    }
+    changed.translate(-GetScrollPosition());
     if (!changed.isEmpty())
         viewport()->repaint(changed);
     RefreshPointerPane();
@@ -879,7 +888,8 @@ QPoint COrvendalView::CursorCell() const
 }
 
 // The insertion point is always shown; the cursor without one only while the
-// view has the focus. While typing it blinks.
+// view has the focus and no block is selected (the inverted block shows
+// where the keys act). While typing it blinks.
 bool COrvendalView::CursorShown() const
 {
     const COrvendalDoc *doc = GetDocument();

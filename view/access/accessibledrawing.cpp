@@ -199,6 +199,13 @@ void CursorMoved(COrvendalView &view)
     QAccessible::updateAccessibility(&moved);
     QAccessibleEvent described(&view, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&described);
+    const QRect selected = doc->SelectedCells();
+    if (!selected.isEmpty()) {
+        const int stride = doc->m_width + 1;
+        QAccessibleTextSelectionEvent selection(&view, selected.top() * stride + selected.left(),
+                                                selected.bottom() * stride + selected.right() + 1);
+        QAccessible::updateAccessibility(&selection);
+    }
 }
 
 } // namespace accessibledrawing

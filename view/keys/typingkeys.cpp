@@ -125,10 +125,15 @@ bool CTypingKeys::KeyPress(const QKeyEvent *event)
     const int row = doc->m_selY1;
     if (Type(*doc, key, event))
         ShowPoint(*doc, column, row);
-    if (m_typing && m_typing->TakeEdgeReached())
-        m_view.ShowMessage(QStringLiteral("The right edge of the drawing is reached"));
+    ReportEdge();
     // At the grid's edges the point stops, and the key is used up all the same.
     return true;
+}
+
+void CTypingKeys::ReportEdge()
+{
+    if (m_typing && m_typing->TakeEdgeReached())
+        m_view.ShowMessage(QStringLiteral("The right edge of the drawing is reached"));
 }
 
 // The keys of the cursor that need no insertion point; true when the key was
@@ -166,6 +171,7 @@ void CTypingKeys::Commit(const QString &text)
     const int row = doc->m_selY1;
     if (TypeText(*Typing(*doc), text))
         ShowPoint(*doc, column, row);
+    ReportEdge();
 }
 
 // The cell a key wrote is the point's old or new one; both show the mark

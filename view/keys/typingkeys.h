@@ -50,6 +50,7 @@ private:
     void ShowPoint(COrvendalDoc &doc, int column, int row);
     bool MoveBlock(COrvendalDoc &doc, QPoint step, Blanks blanks);
     bool CursorKey(COrvendalDoc &doc, Key key, const QKeyEvent *event);
+    void ReportEdge();
     void ScrollToShow(const QRect &cells);
 
     COrvendalView &m_view;
