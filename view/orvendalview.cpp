@@ -128,15 +128,13 @@ void COrvendalView::RegisterCommands()
     }
     HandleCommand(ID_TOOL_CUSTOM, [this] { OnToolCustom(); });
     HandleCommand(ID_TOOL_DRAW_KEYS, [this] {
-        EndKeyStroke();
-        m_keyDraw = !m_keyDraw;
-        m_penDown = true;
-        ShowMessage(m_keyDraw ? QStringLiteral("Draw with Keys: the arrows draw, Space lifts and lowers the pen")
-                              : QString());
+        m_keyDrawing.Toggle(*this);
+        ShowMessage(m_keyDrawing.On() ? QStringLiteral("Draw with Keys: the arrows draw, Space lifts and lowers the pen")
+                                      : QString());
     });
     HandleUpdate(ID_TOOL_DRAW_KEYS, [this](CCmdUI &ui) {
         ui.Enable();
-        ui.SetCheck(m_keyDraw ? 1 : 0);
+        ui.SetCheck(m_keyDrawing.On() ? 1 : 0);
     });
     HandleCommand(ID_VIEW_MENU_BAR, [this] {
         // F10 opens the first menu, as on other desktops; the arrows go on from there.
@@ -1014,19 +1012,8 @@ void COrvendalView::KeyDrawStep(QPoint step)
                     std::clamp(from.y() + step.y(), 0, doc->m_height - 1));
     if (to == from)
         return;
-    if (m_penDown) {
-        CDocGrid grid(*this, *doc);
-        // Box and Line draw nothing cell by cell: their keys draw as Auto mode.
-        const unsigned char tool = m_tool;
-        if (m_shape != ShapeTool::None)
-            m_tool = AUTO_TOOL;
-        if (!m_keyStroke) {
-            strokes::BeginStroke(*this, grid, from.x(), from.y());
-            m_keyStroke = true;
-        }
-        strokes::ContinueStroke(*this, grid, to.x(), to.y());
-        m_tool = tool;
-    }
+    CDocGrid grid(*this, *doc);
+    m_keyDrawing.Step(*this, grid, from, to);
     // An insertion point goes with the cursor.
     m_cursor = to;
     if (doc->HasInsertionPoint()) {
@@ -1040,18 +1027,14 @@ void COrvendalView::KeyDrawStep(QPoint step)
 
 void COrvendalView::TogglePen()
 {
-    m_penDown = !m_penDown;
-    if (!m_penDown)
-        EndKeyStroke();
-    ShowMessage(m_penDown ? QStringLiteral("Pen down: the arrows draw") : QStringLiteral("Pen up: the arrows move"));
+    m_keyDrawing.TogglePen(*this);
+    ShowMessage(m_keyDrawing.PenDown() ? QStringLiteral("Pen down: the arrows draw")
+                                       : QStringLiteral("Pen up: the arrows move"));
 }
 
 void COrvendalView::EndKeyStroke()
 {
-    if (!m_keyStroke)
-        return;
-    m_keyStroke = false;
-    strokes::LeftRelease(*this);
+    m_keyDrawing.End(*this);
 }
 
 bool COrvendalView::CancelGesture()

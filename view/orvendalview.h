@@ -5,6 +5,7 @@
 #include "view/cells/pointerpane.h"
 #include "view/cells/zoom.h"
 #include "view/export/drawingexporter.h"
+#include "view/keys/keydrawing.h"
 #include "view/paint/gridpainter.h"
 #include "view/selection/blockdrag.h"
 #include "view/strokes/strokerules.h"
@@ -106,8 +107,7 @@ public:
     // Tools > Draw with Keys: the arrows draw from the cursor as the current
     // tool (Auto mode for Box and Line), while the pen is down. A run of key
     // drawing is one undo step; EndKeyStroke ends it.
-    bool KeyDrawing() const { return m_keyDraw; }
-    bool PenDown() const { return m_penDown; }
+    bool KeyDrawing() const { return m_keyDrawing.On(); }
     void KeyDrawStep(QPoint step);
     void TogglePen();
     void EndKeyStroke();
@@ -174,7 +174,7 @@ private:
     void ZoomChanged(QPoint anchor);
     bool InGesture() const
     {
-        return (m_drawing && !m_keyStroke) || m_selecting || m_shapeDrag.tool != ShapeTool::None || m_blockDrag.Active();
+        return (m_drawing && !m_keyDrawing.InRun()) || m_selecting || m_shapeDrag.tool != ShapeTool::None || m_blockDrag.Active();
     }
     // The pointer at m_dragPointer, as a move of the gesture in progress.
     void PointerMoved();
@@ -223,10 +223,7 @@ private:
     bool m_caretShown = true;
     // The selection before the band's press, for Esc.
     int m_bandBefore[4] = {-1, -1, -1, -1};
-    // Draw with Keys, its pen, and whether a run of key drawing is open.
-    bool m_keyDraw = false;
-    bool m_penDown = true;
-    bool m_keyStroke = false;
+    CKeyDrawing m_keyDrawing;
     QSize m_gridSize;
 
     void BlinkCaret();
