@@ -7,6 +7,7 @@
 #include "shell/commands/commandids.h"
 #include "shell/commands/settingskeys.h"
 #include "shell/framework/cmdui.h"
+#include "shell/framework/filestamp.h"
 #include "shell/framework/message.h"
 #include "shell/framework/settingsstore.h"
 
@@ -212,7 +213,8 @@ bool COrvendalDoc::OnOpenDocument(const QString &path)
     if (!AllocGrid(scratch, kMaxSize, kMaxSize))
         return false;
     textfile::CGridExtent extent;
-    if (textfile::ReadGridFile(path, scratch, kMaxSize, kMaxSize, &extent) != textfile::ReadResult::Ok) {
+    QByteArray digest;
+    if (textfile::ReadGridFile(path, scratch, kMaxSize, kMaxSize, &extent, &digest) != textfile::ReadResult::Ok) {
         ShowReadError(path);
         return false;
     }
@@ -225,6 +227,7 @@ bool COrvendalDoc::OnOpenDocument(const QString &path)
     for (int r = 0; r < m_height; ++r)
         std::memcpy(m_rows[r], scratch[r], static_cast<size_t>(m_width));
     m_cutOnOpen = extent.columns > kMaxSize || extent.rows > kMaxSize;
+    SetFileDigest(digest);
     SetModifiedFlag(false);
     if (m_cutOnOpen)
         AfxMessageBox(QStringLiteral("%1 is larger than the largest drawing (%2 x %2 characters). The part beyond "
@@ -250,11 +253,15 @@ bool COrvendalDoc::OnSaveDocument(const QString &path)
     }
     const QByteArray bytes = textfile::GridFileText(m_rows, m_width, m_height);
     switch (textfile::SaveFile(path, bytes)) {
-    case textfile::SaveResult::Ok:
+    case textfile::SaveResult::Ok: {
         // The file now holds what is shown, whatever name it went to.
         m_cutOnOpen = false;
+        CFileDigest digest;
+        digest.Add(bytes.constData(), bytes.size());
+        SetFileDigest(digest.Result());
         SetModifiedFlag(false);
         return true;
+    }
     case textfile::SaveResult::OpenFailed:
         AfxMessageBox(QStringLiteral("File error"));
         return false;
