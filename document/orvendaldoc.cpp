@@ -404,7 +404,7 @@ QSize COrvendalDoc::PlaceText(const char *text, Blanks blanks)
     // Callers make sure of a selection; an anchor outside the grid would
     // write outside it, so such a call does nothing at all.
     if (m_selX1 < 0 || m_selX1 >= m_width || m_selY1 < 0 || m_selY1 >= m_height || !m_rows)
-        return QSize();
+        return QSize(0, 0);
     const QSize extent = TextExtent(text);
     const int needColumns = m_selX1 + extent.width();
     const int needRows = m_selY1 + extent.height();
@@ -416,8 +416,7 @@ QSize COrvendalDoc::PlaceText(const char *text, Blanks blanks)
     if (width != m_width || height != m_height)
         GrowTo(width, height);
     Place(text, extent, blanks);
-    const QSize cut(std::max(0, needColumns - m_width), std::max(0, needRows - m_height));
-    return cut.isNull() ? QSize() : cut;
+    return QSize(std::max(0, needColumns - m_width), std::max(0, needRows - m_height));
 }
 
 // Rebuilds the grid at a larger size with its cells in place. The ring keeps
@@ -484,7 +483,7 @@ QString COrvendalDoc::CutMessage(QSize cut)
 
 void COrvendalDoc::SayCut(QSize cut)
 {
-    if (!cut.isNull() && m_host)
+    if ((cut.width() > 0 || cut.height() > 0) && m_host)
         m_host->ShowStatusMessage(CutMessage(cut));
 }
 

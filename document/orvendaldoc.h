@@ -55,7 +55,8 @@ public:
     // Writes a zero-terminated text from the selection's anchor. A text that
     // reaches past the right or bottom edge grows the grid to hold it, up to
     // the largest grid, in the same undo step; the placed text is selected
-    // afterwards. Returns the part cut at the largest grid (null when none).
+    // afterwards. Returns the columns and rows cut at the largest grid (0 x 0
+    // when none).
     QSize PlaceText(const char *text, Blanks blanks = Blanks::Cover);
     // The region's text, each row followed by CR LF; blanks the cells when
     // `erase` is set. The selection's rectangle, or the whole grid without one.

@@ -76,7 +76,7 @@ void tst_Placement::placeText()
     doc->AddView(&view);
     Select(*doc, anchor.x(), anchor.y(), anchor.x(), anchor.y());
 
-    QCOMPARE(doc->PlaceText(text.constData()), QSize());
+    QCOMPARE(doc->PlaceText(text.constData()), QSize(0, 0));
     QCOMPARE(Picture(*doc), after);
     QCOMPARE((QList<int>{doc->m_selX1, doc->m_selY1, doc->m_selX2, doc->m_selY2}), selected);
     QVERIFY(doc->IsModified());
@@ -275,6 +275,8 @@ void tst_Placement::pasteAndInsertText()
     host.textAnswer = QByteArray("hi");
     doc->RunCommand(ID_INSERT_TEXT);
     QCOMPARE(Picture(*doc), QString("....\n.hi."));
+    // Nothing was cut, so the status bar has no news.
+    QCOMPARE(host.statusMessages, QStringList());
 }
 
 void tst_Placement::library_data()
