@@ -86,7 +86,9 @@ const CToolCommand kToolCommands[] = {
 
 } // namespace
 
-COrvendalView::COrvendalView(QWidget *parent) : CScrollView(parent), m_keys(std::make_unique<CTypingKeys>(*this))
+COrvendalView::COrvendalView(QWidget *parent)
+    : CScrollView(parent), m_keys(std::make_unique<CTypingKeys>(*this)),
+      m_cursorMark([this](QPoint cell) { InvalidateCells(cell.x(), cell.y(), 1, 1); })
 {
     accessibledrawing::Install();
     // Compose sequences and input methods type at the insertion point too.
@@ -103,9 +105,6 @@ COrvendalView::COrvendalView(QWidget *parent) : CScrollView(parent), m_keys(std:
     // A display frame.
     m_frame.setInterval(16);
     connect(&m_frame, &QTimer::timeout, this, &COrvendalView::FlushMouseChanges);
-    // Half the desktop's flash period on, half off; none when it asks for no blink.
-    m_blink.setInterval(std::max(100, QApplication::cursorFlashTime() / 2));
-    connect(&m_blink, &QTimer::timeout, this, &COrvendalView::BlinkCaret);
 }
 
 COrvendalView::~COrvendalView() = default;
@@ -571,8 +570,7 @@ void COrvendalView::ExtendSelection(int column, int row)
     // when it closes again, in the same paint.
     if (wasPoint != doc->HasInsertionPoint()) {
         changed |= cells::CellRect(doc->m_selX1, doc->m_selY1, cell);
-        m_paintedCursor = CursorCell();
-        m_paintedShown = CursorShown();
+        m_cursorMark.Painted(CursorCell(), CursorShown());
     }
     changed.translate(-GetScrollPosition());
     if (!changed.isEmpty())
@@ -689,7 +687,7 @@ void COrvendalView::mousePressEvent(QMouseEvent *event)
     int column = 0;
     int row = 0;
     if (CellFromPoint(PixelOf(event), column, row)) {
-        m_cursor = QPoint(column, row);
+        m_cursorMark.SetFallback(QPoint(column, row));
         CursorMoved();
     }
     if (event->button() == Qt::LeftButton) {
@@ -882,49 +880,29 @@ QPoint COrvendalView::CursorCell() const
         return QPoint(0, 0);
     if (doc->HasInsertionPoint())
         return QPoint(doc->m_selX1, doc->m_selY1);
-    return QPoint(std::clamp(m_cursor.x(), 0, doc->m_width - 1), std::clamp(m_cursor.y(), 0, doc->m_height - 1));
+    const QPoint fallback = m_cursorMark.Fallback();
+    return QPoint(std::clamp(fallback.x(), 0, doc->m_width - 1), std::clamp(fallback.y(), 0, doc->m_height - 1));
 }
 
-// The insertion point is always shown; the cursor without one only while the
-// view has the focus and no block is selected (the inverted block shows
-// where the keys act). While typing it blinks.
-bool COrvendalView::CursorShown() const
+CCursorMark::CState COrvendalView::CursorState() const
 {
     const COrvendalDoc *doc = GetDocument();
-    if (!doc)
-        return false;
-    if (doc->HasInsertionPoint())
-        return m_caretShown || !hasFocus();
-    return hasFocus() && !doc->HasSelection();
+    CCursorMark::CState state;
+    state.insertionPoint = doc && doc->HasInsertionPoint();
+    state.block = doc && doc->HasSelection() && !state.insertionPoint;
+    state.focused = hasFocus();
+    return state;
+}
+
+bool COrvendalView::CursorShown() const
+{
+    return GetDocument() && m_cursorMark.Shown(CursorState());
 }
 
 void COrvendalView::CursorMoved()
 {
-    const QPoint now = CursorCell();
-    m_caretShown = true;
-    const bool shown = CursorShown();
-    // Only frames that are or were on the screen cost a repaint.
-    if (m_paintedShown && m_paintedCursor != now)
-        InvalidateCells(m_paintedCursor.x(), m_paintedCursor.y(), 1, 1);
-    if (shown && (!m_paintedShown || m_paintedCursor != now))
-        InvalidateCells(now.x(), now.y(), 1, 1);
-    const bool moved = now != m_paintedCursor;
-    m_paintedCursor = now;
-    m_paintedShown = shown;
-    const COrvendalDoc *doc = GetDocument();
-    if (hasFocus() && doc && doc->HasInsertionPoint() && QApplication::cursorFlashTime() > 0)
-        m_blink.start();
-    else
-        m_blink.stop();
-    if (moved)
+    if (m_cursorMark.Update(CursorCell(), CursorState()))
         accessibledrawing::CursorMoved(*this);
-}
-
-void COrvendalView::BlinkCaret()
-{
-    m_caretShown = !m_caretShown;
-    m_paintedShown = true;
-    InvalidateCells(m_paintedCursor.x(), m_paintedCursor.y(), 1, 1);
 }
 
 void COrvendalView::focusInEvent(QFocusEvent *event)
@@ -959,7 +937,7 @@ void COrvendalView::MoveCursorTo(int column, int row)
     column = std::clamp(column, 0, doc->m_width - 1);
     row = std::clamp(row, 0, doc->m_height - 1);
     const bool hadBlock = doc->HasSelection() && !doc->HasInsertionPoint();
-    m_cursor = QPoint(column, row);
+    m_cursorMark.SetFallback(QPoint(column, row));
     doc->m_selX1 = doc->m_selX2 = column;
     doc->m_selY1 = doc->m_selY2 = row;
     if (hadBlock)
@@ -984,7 +962,7 @@ void COrvendalView::StretchSelection(QPoint step)
     const int row = std::clamp(doc->m_selY2 + step.y(), 0, doc->m_height - 1);
     doc->m_selX2 = column;
     doc->m_selY2 = row;
-    m_cursor = QPoint(column, row);
+    m_cursorMark.SetFallback(QPoint(column, row));
     doc->UpdateAllViews(nullptr);
     CommandStateChanged(IdleWhen::NextFrame);
 }
@@ -1015,7 +993,7 @@ void COrvendalView::KeyDrawStep(QPoint step)
     CDocGrid grid(*this, *doc);
     m_keyDrawing.Step(*this, grid, from, to);
     // An insertion point goes with the cursor.
-    m_cursor = to;
+    m_cursorMark.SetFallback(to);
     if (doc->HasInsertionPoint()) {
         doc->m_selX1 = doc->m_selX2 = to.x();
         doc->m_selY1 = doc->m_selY2 = to.y();

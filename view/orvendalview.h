@@ -5,6 +5,7 @@
 #include "view/cells/pointerpane.h"
 #include "view/cells/zoom.h"
 #include "view/export/drawingexporter.h"
+#include "view/keys/cursormark.h"
 #include "view/keys/keydrawing.h"
 #include "view/paint/gridpainter.h"
 #include "view/selection/blockdrag.h"
@@ -214,18 +215,13 @@ private:
     CAutoScroll *m_autoScroll = nullptr;
     CBlockDrag m_blockDrag;
     std::unique_ptr<CTypingKeys> m_keys;
-    // The keyboard cursor when there is no insertion point, the cell it was
-    // last painted at, and the caret's blink while typing.
-    QPoint m_cursor;
-    QPoint m_paintedCursor{-1, -1};
-    bool m_paintedShown = false;
-    QTimer m_blink;
-    bool m_caretShown = true;
+    // The keyboard cursor's frame and its blink.
+    CCursorMark m_cursorMark;
     // The selection before the band's press, for Esc.
     int m_bandBefore[4] = {-1, -1, -1, -1};
     CKeyDrawing m_keyDrawing;
     QSize m_gridSize;
 
-    void BlinkCaret();
+    CCursorMark::CState CursorState() const;
     bool CursorShown() const;
 };
