@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/drawingexport.h"
+#include "document/fileform.h"
 #include "document/gridrows.h"
 #include "shell/framework/document.h"
 
@@ -36,7 +37,15 @@ public:
     // height rows of width cells, with an empty undo ring, marked modified.
     // The size is not remembered for the next start. False when the grids
     // cannot be built ("Memory error" has been shown); the drawing stays.
-    bool TakeRecovered(int width, int height, const QByteArray &cells);
+    // Without a form it saves as a new drawing with CR LF line ends.
+    bool TakeRecovered(int width, int height, const QByteArray &cells, const CFileForm *form = nullptr);
+
+    // File > Line Ends: every line of the next save ends so.
+    void SetLineEnds(LineEnd end);
+    // The status pane's text: "LF", "CR LF" or "Mixed".
+    QString LineEndsText() const;
+    // The line ends of a new drawing, from the settings.
+    static LineEnd DefaultLineEnd();
 
     // Undo ring. A push records a new step and gives up the steps to redo;
     // Undo and Redo exchange the grid with the snapshot they restore, so the
@@ -126,6 +135,8 @@ public:
         int x1 = -1, y1 = -1, x2 = -1, y2 = -1;
     };
     CStepSelection m_undoSelection[kUndoSlots];
+    // How the file the drawing came from is laid out, for the next save.
+    CFileForm m_form;
 
 private:
     static bool AllocGrid(CGridRows &target, int width, int height);
