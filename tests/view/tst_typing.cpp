@@ -145,6 +145,7 @@ private slots:
     void undoOfAMoveBringsTheSelectionBack();
     void escapeCancels_data();
     void escapeCancels();
+    void theViewFollowsTheGridsSize();
 };
 
 void tst_Typing::typing_data()
@@ -512,6 +513,18 @@ void tst_Typing::escapeCancels()
     QCOMPARE(f.Picture(), before);
     QCOMPARE(f.Corners(), QRect(QPoint(1, 1), QPoint(3, 3)));
     QCOMPARE(f.UndoSteps(), 0);
+}
+
+// A placement that grows the grid, and its Undo, give the view the new size.
+void tst_Typing::theViewFollowsTheGridsSize()
+{
+    CFixture f(6, 3);
+    const QSize before = f.view->GetTotalSize();
+    f.Select(4, 2, 4, 2);
+    f.doc->PlaceText("abcd\nef");
+    QCOMPARE(f.view->GetTotalSize(), before + QSize(2 * 8, 1 * 12));
+    f.doc->OnEditUndo();
+    QCOMPARE(f.view->GetTotalSize(), before);
 }
 
 QTEST_MAIN(tst_Typing)
