@@ -1,12 +1,9 @@
 #include "document/orvendaldoc.h"
 
-#include "document/blockedit.h"
 #include "document/dochost.h"
 #include "document/docsettings.h"
 #include "document/selectioncells.h"
 #include "document/textfile.h"
-#include "commands/commandids.h"
-#include "framework/cmdui.h"
 #include "framework/filestamp.h"
 #include "framework/message.h"
 #include "framework/settingsstore.h"
@@ -19,12 +16,7 @@
 #include <new>
 #include <utility>
 
-using namespace ids;
-
 namespace {
-
-const char kNeedPoint[] = "Please Shift+Click an insertion point before using this command";
-const char kNeedPointText[] = "Please use Shift+Click to select an insertion point before using this command";
 
 int SizeSetting(QLatin1StringView name, int fallback)
 {
@@ -55,51 +47,12 @@ COrvendalDoc::COrvendalDoc(CDocHost *host) : m_host(host)
     m_form = CFileForm::NewDrawing(DefaultLineEnd());
     if (AllocRows(m_rows))
         AllocUndo();
-    RegisterCommands();
 }
 
 COrvendalDoc::~COrvendalDoc()
 {
     FreeUndo();
     FreeRows();
-}
-
-void COrvendalDoc::RegisterCommands()
-{
-    HandleCommand(ID_EDIT_UNDO, [this] { OnEditUndo(); });
-    HandleUpdate(ID_EDIT_UNDO, [this](CCmdUI &ui) { ui.Enable(CanUndo()); });
-    HandleCommand(ID_EDIT_REDO, [this] { OnEditRedo(); });
-    HandleUpdate(ID_EDIT_REDO, [this](CCmdUI &ui) { ui.Enable(CanRedo()); });
-    HandleCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
-    HandleCommand(ID_EDIT_CUT, [this] { OnEditCut(); });
-    HandleUpdate(ID_EDIT_CUT, [this](CCmdUI &ui) { ui.Enable(HasSelection()); });
-    HandleCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
-    HandleUpdate(ID_EDIT_PASTE, [this](CCmdUI &ui) { ui.Enable(m_host && m_host->ClipboardHasText()); });
-    HandleCommand(ID_EDIT_PASTE_TRANSPARENT, [this] { OnEditPasteTransparent(); });
-    HandleUpdate(ID_EDIT_PASTE_TRANSPARENT, [this](CCmdUI &ui) { ui.Enable(m_host && m_host->ClipboardHasText()); });
-    HandleCommand(ID_EDIT_DELETE, [this] { blockedit::DeleteSelection(*this); });
-    HandleUpdate(ID_EDIT_DELETE, [this](CCmdUI &ui) { ui.Enable(HasSelection()); });
-    HandleCommand(ID_EDIT_SELECT_ALL, [this] { SelectAll(); });
-    HandleCommand(ID_INSERT_TEXT, [this] { OnInsertText(); });
-    for (const LineEnd end : {LineEnd::LF, LineEnd::CRLF}) {
-        const int id = end == LineEnd::LF ? ID_FILE_LINE_ENDS_LF : ID_FILE_LINE_ENDS_CRLF;
-        HandleCommand(id, [this, end] { SetLineEnds(end); });
-        HandleUpdate(id, [this, end](CCmdUI &ui) { ui.SetCheck(m_form.Uniform() == end ? 1 : 0); });
-    }
-    HandleUpdate(ID_INDICATOR_LINE_ENDS, [this](CCmdUI &ui) {
-        ui.SetText(LineEndsText());
-        ui.Enable();
-    });
-    HandleCommand(ID_INSERT_LIBRARY, [this] { OnInsertLibrary(); });
-    using drawingexport::CopyAsStyle;
-    const std::pair<int, CopyAsStyle> copyAs[] = {
-        {ID_EDIT_COPY_AS_MARKDOWN, CopyAsStyle::Markdown}, {ID_EDIT_COPY_AS_SLASHES, CopyAsStyle::SlashComment},
-        {ID_EDIT_COPY_AS_HASHES, CopyAsStyle::HashComment}, {ID_EDIT_COPY_AS_STARS, CopyAsStyle::StarComment},
-        {ID_EDIT_COPY_AS_TEXT, CopyAsStyle::PlainText}};
-    for (const auto &[id, style] : copyAs) {
-        const CopyAsStyle s = style;
-        HandleCommand(id, [this, s] { CopyAs(s); });
-    }
 }
 
 // ---- Grid memory -----------------------------------------------------------
@@ -531,12 +484,6 @@ QString COrvendalDoc::CutMessage(QSize cut)
         .arg(parts.join(QStringLiteral(" and ")));
 }
 
-void COrvendalDoc::SayCut(QSize cut)
-{
-    if ((cut.width() > 0 || cut.height() > 0) && m_host)
-        m_host->ShowStatusMessage(CutMessage(cut));
-}
-
 void COrvendalDoc::SelectAll()
 {
     m_selX1 = 0;
@@ -588,97 +535,4 @@ QByteArray COrvendalDoc::RegionText(bool erase)
         text.append("\r\n", 2);
     }
     return text;
-}
-
-void COrvendalDoc::CopyRegion(bool erase)
-{
-    const QByteArray text = RegionText(erase);
-    if (m_host)
-        m_host->SetClipboardText(text);
-    if (erase) {
-        ClearSelection();
-        UpdateAllViews(nullptr);
-    }
-}
-
-void COrvendalDoc::CopyAs(drawingexport::CopyAsStyle style)
-{
-    if (!m_rows || !m_host)
-        return;
-    const QList<QByteArray> block = drawingexport::BlockRows(m_rows, drawingexport::ExportRect(*this));
-    m_host->SetClipboardText(drawingexport::CopyAsText(block, style));
-}
-
-// ---- Commands ------------------------------------------------------------------
-
-void COrvendalDoc::OnEditCopy()
-{
-    CopyRegion(false);
-}
-
-void COrvendalDoc::OnEditCut()
-{
-    if (!HasSelection())
-        return;
-    PushUndo();
-    CopyRegion(true);
-    SetModifiedFlag(true);
-}
-
-void COrvendalDoc::OnEditPaste(Blanks blanks)
-{
-    if (!HasSelection()) {
-        AfxMessageBox(QLatin1String(kNeedPoint));
-        return;
-    }
-    if (!m_host)
-        return;
-    const std::optional<QByteArray> text = m_host->ClipboardText();
-    if (text)
-        SayCut(PlaceText(text->constData(), blanks));
-}
-
-// Paste with the text's blanks left out, so a part can be laid over a drawing.
-void COrvendalDoc::OnEditPasteTransparent()
-{
-    OnEditPaste(Blanks::Keep);
-}
-
-void COrvendalDoc::OnInsertText()
-{
-    if (!HasSelection()) {
-        AfxMessageBox(QLatin1String(kNeedPointText));
-        return;
-    }
-    QByteArray text;
-    if (m_host && m_host->AskText(text))
-        SayCut(PlaceText(text.constData()));
-}
-
-void COrvendalDoc::OnInsertLibrary()
-{
-    if (!HasSelection()) {
-        AfxMessageBox(QLatin1String(kNeedPoint));
-        return;
-    }
-    QString path;
-    if (!m_host || !m_host->AskLibraryFile(path))
-        return;
-    QByteArray text;
-    switch (textfile::ReadLibraryFile(path, text)) {
-    case textfile::ReadResult::Ok:
-        SayCut(PlaceText(text.constData()));
-        return;
-    case textfile::ReadResult::TooLarge:
-        AfxMessageBox(QStringLiteral("This library file is too large: at most %1 characters can be inserted.")
-                          .arg(textfile::kLibraryMaxText));
-        return;
-    case textfile::ReadResult::OpenFailed:
-        AfxMessageBox(QStringLiteral("Can't open file"));
-        return;
-    case textfile::ReadResult::ReadFailed:
-        // Opened, then failed part way: nothing of it is placed.
-        ShowReadError(path);
-        return;
-    }
 }

@@ -18,8 +18,9 @@ enum class Blanks { Cover, Keep };
 
 // The drawing: a grid of one-byte cells, its 16 undo snapshots (which hold
 // the steps to redo as well) and the selection. It owns the new, open and save
-// hooks and the Edit and Insert commands. It shows no dialog itself: it asks its host, and reports failures
-// through the message box seam.
+// hooks and offers the operations that the edit commands (editing/) bind. It
+// shows no dialog itself: it asks its host, and reports failures through the
+// message box seam.
 class COrvendalDoc : public CDocument
 {
 public:
@@ -70,12 +71,6 @@ public:
     // The region's text, each row followed by CR LF; blanks the cells when
     // `erase` is set. The selection's rectangle, or the whole grid without one.
     QByteArray RegionText(bool erase);
-    // Region text to the clipboard (and, with erase, clears the selection and
-    // repaints).
-    void CopyRegion(bool erase);
-    // Edit > Copy As: the selection, or the drawing's used extent, as text
-    // ready for code and Markdown. The selection stays.
-    void CopyAs(drawingexport::CopyAsStyle style);
 
     bool HasSelection() const { return m_selX1 != -1; }
     bool HasInsertionPoint() const { return HasSelection() && m_selX1 == m_selX2 && m_selY1 == m_selY2; }
@@ -98,13 +93,13 @@ public:
     bool AllocUndo();
     void FreeUndo();
 
-    // Edit and Insert commands, registered in the constructor.
-    void OnEditCopy();
-    void OnEditCut();
-    void OnEditPaste(Blanks blanks = Blanks::Cover);
-    void OnEditPasteTransparent();
-    void OnInsertText();
-    void OnInsertLibrary();
+    // The dialogs, file chooser and clipboard the drawing's commands ask
+    // through; null in tests that need none.
+    CDocHost *Host() const { return m_host; }
+    bool HasGrid() const { return bool(m_rows); }
+    const CGridRows &Rows() const { return m_rows; }
+    // How the file the drawing came from is laid out.
+    const CFileForm &Form() const { return m_form; }
 
     // What a placement that reached past the largest grid lost, for the
     // status bar's message pane.
@@ -145,8 +140,6 @@ private:
     void ExchangeWithSnapshot(int slot);
     bool GrowTo(int width, int height);
     void Place(const char *text, QSize placed, Blanks blanks);
-    void SayCut(QSize cut);
-    void RegisterCommands();
 
     CDocHost *m_host;
 };

@@ -2,6 +2,7 @@
 
 #include "document/orvendaldoc.h"
 #include "document/ui/dochostui.h"
+#include "editing/editcommands.h"
 #include "shell/app/commandline.h"
 #include "shell/app/drawingrecovery.h"
 #include "shell/app/printfromcommandline.h"
@@ -43,7 +44,10 @@ bool COrvendalApp::InitInstance()
     CDocHostUi *host = m_host.get();
     AddDocTemplate(new CSingleDocTemplate(
         IDR_MAINFRAME, [host] { return new COrvendalDoc(host); }, [] { return new CMainFrame; },
-        [](CFrameWnd *frame, CDocument *) { return new COrvendalView(frame); }));
+        [](CFrameWnd *frame, CDocument *doc) {
+            frame->SetDocumentCommands(std::make_unique<CEditCommands>(static_cast<COrvendalDoc &>(*doc)));
+            return new COrvendalView(frame);
+        }));
 
     CCommandLineInfo info;
     ParseCommandLine(m_args ? *m_args : QCoreApplication::arguments().mid(1), info);

@@ -250,15 +250,15 @@ void tst_FileFormat::lineEnds()
         QVERIFY(doc->OnOpenDocument(path));
     }
     if (command) {
-        QVERIFY(doc->RunCommand(command));
+        QVERIFY(DocRoute(*doc).Command(command));
         QVERIFY(doc->IsModified());
     }
     CCmdUIState ui(ids::ID_INDICATOR_LINE_ENDS);
-    CCmdRoute({doc.get()}).Update(ui);
+    DocRoute(*doc).Update(ui);
     QCOMPARE(ui.text, pane);
     for (const int id : {ids::ID_FILE_LINE_ENDS_LF, ids::ID_FILE_LINE_ENDS_CRLF}) {
         CCmdUIState item(id);
-        CCmdRoute({doc.get()}).Update(item);
+        DocRoute(*doc).Update(item);
         QCOMPARE(item.checked, pane == (id == ids::ID_FILE_LINE_ENDS_LF ? "LF" : "CR LF") ? 1 : 0);
     }
     Select(*doc, 0, 0, 0, 0);

@@ -73,7 +73,7 @@ void tst_UndoRing::undoTwentyStrokes()
     }
     QCOMPARE(UndoSteps(*doc), 15);
     for (int i = 0; i < 20; ++i)
-        doc->RunCommand(ID_EDIT_UNDO);
+        DocRoute(*doc).Command(ID_EDIT_UNDO);
     QCOMPARE(Picture(*doc), afterFifth);
     QVERIFY(!doc->CanUndo());
 }

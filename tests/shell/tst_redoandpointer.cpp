@@ -1,4 +1,5 @@
 #include "document/orvendaldoc.h"
+#include "editing/editcommands.h"
 #include "commands/commandids.h"
 #include "framework/settingsstore.h"
 #include "shell/main_frame/mainfrm.h"
@@ -38,6 +39,7 @@ struct CWindow
         doc->OnNewDocument();
         frame = std::make_unique<CMainFrame>();
         frame->OnCreate();
+        frame->SetDocumentCommands(std::make_unique<CEditCommands>(*doc));
         view = new CCellView(frame.get());
         doc->AddView(view);
         frame->SetActiveView(view);

@@ -1,4 +1,5 @@
 #include "document/orvendaldoc.h"
+#include "editing/editcommands.h"
 #include "commands/commandids.h"
 #include "framework/settingsstore.h"
 #include "view/orvendalview.h"
@@ -479,7 +480,7 @@ void tst_Typing::undoOfAMoveBringsTheSelectionBack()
     QCOMPARE(f.Picture(), QString("....ABCDEF..\n............"));
     f.doc->OnEditUndo();
     QCOMPARE(f.Corners(), QRect(QPoint(0, 0), QPoint(6, 1)));
-    QVERIFY(f.doc->RunCommand(ids::ID_EDIT_DELETE));
+    QVERIFY(CEditCommands(*f.doc).RunCommand(ids::ID_EDIT_DELETE));
     QCOMPARE(f.Picture(), QString("............\n............"));
 }
 
