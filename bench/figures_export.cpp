@@ -40,7 +40,7 @@ void PngFigure(Tally &tally, const COrvendalDoc &doc, const char *which)
 void ExportFigures(Tally &tally)
 {
     NullHost host;
-    COrvendalDoc doc(&host);
+    COrvendalDoc doc(&host, COrvendalDoc::RememberedSize());
     MakeGrid(doc, host, 256, 256);
     FillRealistic(doc);
     PngFigure(tally, doc, "realistic");

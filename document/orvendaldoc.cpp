@@ -38,10 +38,10 @@ void ShowReadError(const QString &path)
 
 } // namespace
 
-COrvendalDoc::COrvendalDoc(CDocHost *host) : m_host(host)
+COrvendalDoc::COrvendalDoc(CDocHost *host, QSize size) : m_host(host)
 {
-    m_width = SizeSetting(settingskeys::kWidth, 80);
-    m_height = SizeSetting(settingskeys::kHeight, 24);
+    m_width = std::clamp(size.width(), kMinSize, kMaxSize);
+    m_height = std::clamp(size.height(), kMinSize, kMaxSize);
     ClearSelection();
     m_firstNew = 1;
     m_form = CFileForm::NewDrawing(DefaultLineEnd());
@@ -269,6 +269,13 @@ bool COrvendalDoc::TakeRecovered(int width, int height, const QByteArray &cells,
     SetModifiedFlag(true);
     UpdateAllViews(nullptr);
     return true;
+}
+
+// ---- Settings ----------------------------------------------------------------
+
+QSize COrvendalDoc::RememberedSize()
+{
+    return QSize(SizeSetting(settingskeys::kWidth, 80), SizeSetting(settingskeys::kHeight, 24));
 }
 
 // ---- Line ends ---------------------------------------------------------------

@@ -28,7 +28,9 @@ public:
     static constexpr int kMaxSize = 256;
     static constexpr int kUndoSlots = 16;
 
-    explicit COrvendalDoc(CDocHost *host);
+    // A drawing of `size` cells (kept within the smallest and largest grid),
+    // blank; the first New keeps that size without asking.
+    COrvendalDoc(CDocHost *host, QSize size);
     ~COrvendalDoc() override;
 
     bool OnNewDocument() override;
@@ -45,6 +47,9 @@ public:
     void SetLineEnds(LineEnd end);
     // The status pane's text: "LF", "CR LF" or "Mixed".
     QString LineEndsText() const;
+    // The grid size remembered at the last New, from the settings, for the
+    // drawing of the next start.
+    static QSize RememberedSize();
     // The line ends of a new drawing, from the settings.
     static LineEnd DefaultLineEnd();
 

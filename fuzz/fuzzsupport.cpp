@@ -112,8 +112,8 @@ COrvendalDoc &FuzzDocument(int width, int height)
     static CFuzzHost *const host = &FuzzHost();
     static std::unique_ptr<COrvendalDoc> doc;
     if (!doc) {
-        doc = std::make_unique<COrvendalDoc>(host);
-        // The first new document takes the remembered size without a dialog.
+        doc = std::make_unique<COrvendalDoc>(host, QSize(width, height));
+        // The first new document keeps its size without a dialog.
         FUZZ_CHECK(doc->OnNewDocument());
     }
     if (doc->m_width != width || doc->m_height != height) {

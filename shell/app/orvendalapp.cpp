@@ -43,7 +43,7 @@ bool COrvendalApp::InitInstance()
 
     CDocHostUi *host = m_host.get();
     AddDocTemplate(new CSingleDocTemplate(
-        IDR_MAINFRAME, [host] { return new COrvendalDoc(host); }, [] { return new CMainFrame; },
+        IDR_MAINFRAME, [host] { return new COrvendalDoc(host, COrvendalDoc::RememberedSize()); }, [] { return new CMainFrame; },
         [](CFrameWnd *frame, CDocument *doc) {
             frame->SetDocumentCommands(std::make_unique<CEditCommands>(static_cast<COrvendalDoc &>(*doc)));
             return new COrvendalView(frame);

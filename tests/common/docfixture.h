@@ -80,12 +80,10 @@ struct CountingView : CView
     void OnUpdate(CView *) override { ++updates; }
 };
 
-// A document as at start-up: the remembered size, the first New.
+// A document as at start-up: its size, the first New.
 inline std::unique_ptr<COrvendalDoc> MakeDoc(CDocHost &host, int width, int height)
 {
-    CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("x"), width);
-    CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("y"), height);
-    auto doc = std::make_unique<COrvendalDoc>(&host);
+    auto doc = std::make_unique<COrvendalDoc>(&host, QSize(width, height));
     doc->OnNewDocument();
     return doc;
 }

@@ -45,7 +45,7 @@ void tst_GridSize::startupSize()
         CSettingsStore::WriteProfileString("default", "y", y);
     }
     FakeHost host;
-    COrvendalDoc doc(&host);
+    COrvendalDoc doc(&host, COrvendalDoc::RememberedSize());
     QCOMPARE(QSize(doc.m_width, doc.m_height), size);
     QVERIFY(doc.OnNewDocument());
     QCOMPARE(host.sizeAsked, 0);
@@ -83,7 +83,7 @@ void tst_GridSize::newDocument()
 
     // The next start uses that size without asking.
     FakeHost host2;
-    COrvendalDoc next(&host2);
+    COrvendalDoc next(&host2, COrvendalDoc::RememberedSize());
     QVERIFY(next.OnNewDocument());
     QCOMPARE(QSize(next.m_width, next.m_height), QSize(256, 2));
     QCOMPARE(host2.sizeAsked, 0);

@@ -33,9 +33,7 @@ struct CWindow
 {
     explicit CWindow(int width = 20, int height = 10)
     {
-        CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("x"), width);
-        CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("y"), height);
-        doc = std::make_unique<COrvendalDoc>(nullptr);
+        doc = std::make_unique<COrvendalDoc>(nullptr, QSize(width, height));
         doc->OnNewDocument();
         frame = std::make_unique<CMainFrame>();
         frame->OnCreate();

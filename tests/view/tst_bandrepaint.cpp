@@ -74,9 +74,7 @@ void tst_BandRepaint::moves()
     QFETCH(QPoint, to);
     QFETCH(QRegion, repainted);
 
-    CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("x"), 40);
-    CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("y"), 30);
-    COrvendalDoc doc(nullptr);
+    COrvendalDoc doc(nullptr, QSize(40, 30));
     CRecordingView view;
     doc.AddView(&view);
     view.OnInitialUpdate();

@@ -33,9 +33,7 @@ struct CFixture
 {
     explicit CFixture(int width = 20, int height = 8, QSize viewport = QSize(300, 200))
     {
-        CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("x"), width);
-        CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("y"), height);
-        doc = std::make_unique<COrvendalDoc>(nullptr);
+        doc = std::make_unique<COrvendalDoc>(nullptr, QSize(width, height));
         view = std::make_unique<CFixedCellView>();
         doc->AddView(view.get());
         view->OnInitialUpdate();

@@ -37,9 +37,7 @@ struct CFixture
 {
     CFixture()
     {
-        CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("x"), 12);
-        CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("y"), 6);
-        doc = std::make_unique<COrvendalDoc>(nullptr);
+        doc = std::make_unique<COrvendalDoc>(nullptr, QSize(12, 6));
         view = std::make_unique<COrvendalView>();
         doc->AddView(view.get());
         doc->OnNewDocument();

@@ -28,9 +28,7 @@ struct CFixture
 {
     explicit CFixture(int width, int height)
     {
-        CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("x"), width);
-        CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("y"), height);
-        doc = std::make_unique<COrvendalDoc>(nullptr);
+        doc = std::make_unique<COrvendalDoc>(nullptr, QSize(width, height));
         // Inside a window and with the focus, as in the program: keys the
         // view does not take travel on to the window.
         view = new CCellView;
