@@ -30,10 +30,10 @@ QString FileName(const QString &path)
     return QFileInfo(path).fileName();
 }
 
-void ShowReadError(const QString &path)
+// "Read error", then the file's path.
+CDocOutcome ReadError(const QString &path)
 {
-    AfxMessageBox(QStringLiteral("Read error"));
-    AfxMessageBox(path);
+    return CDocOutcome::Failed(QStringLiteral("Read error")).Say(path);
 }
 
 } // namespace
@@ -61,15 +61,22 @@ bool COrvendalDoc::AllocGrid(CGridRows &target, int width, int height)
 {
     // Blank from the start, so no cell ever holds 0, not even before the
     // first New or Open fills the grid.
-    if (AllocBlankRows(target, width, height))
-        return true;
+    return AllocBlankRows(target, width, height);
+}
+
+// The grid memory that no hook or operation result can report: at
+// construction, for an undo step after the grid grew, for a growing placement.
+void COrvendalDoc::SayMemoryError()
+{
     AfxMessageBox(QStringLiteral("Memory error"));
-    return false;
 }
 
 bool COrvendalDoc::AllocRows(CGridRows &target)
 {
-    return AllocGrid(target, m_width, m_height);
+    if (AllocGrid(target, m_width, m_height))
+        return true;
+    SayMemoryError();
+    return false;
 }
 
 void COrvendalDoc::FreeRows()
@@ -106,19 +113,18 @@ void COrvendalDoc::CopyGrid(const CGridRows &from, CGridRows &to) const
 
 // Builds the grid and ring of the new size before letting the old ones go,
 // so a failed allocation leaves the drawing whole. The new ring is empty.
-bool COrvendalDoc::ReplaceGrids(int width, int height)
+CDocOutcome COrvendalDoc::ReplaceGrids(int width, int height)
 {
+    const QString memoryError = QStringLiteral("Memory error");
     CGridRows rows;
     if (!AllocGrid(rows, width, height))
-        return false;
+        return CDocOutcome::Failed(memoryError);
     std::unique_ptr<CGridRows[]> undo(new (std::nothrow) CGridRows[kUndoSlots]);
-    if (!undo) {
-        AfxMessageBox(QStringLiteral("Memory Error!"));
-        return false;
-    }
+    if (!undo)
+        return CDocOutcome::Failed(QStringLiteral("Memory Error!"));
     for (int i = 0; i < kUndoSlots; ++i)
         if (!AllocGrid(undo[i], width, height))
-            return false;
+            return CDocOutcome::Failed(memoryError);
 
     FreeUndo();
     FreeRows();
@@ -135,7 +141,7 @@ bool COrvendalDoc::ReplaceGrids(int width, int height)
 
 // File > New, after the framework has reset the title, path and modified flag.
 // The first call (at start-up) asks nothing and keeps the remembered size.
-bool COrvendalDoc::OnNewDocument()
+CDocOutcome COrvendalDoc::OnNewDocument()
 {
     int width = m_width;
     int height = m_height;
@@ -147,8 +153,8 @@ bool COrvendalDoc::OnNewDocument()
     }
     m_firstNew = 0;
     const QSize before(m_width, m_height);
-    if (!ReplaceGrids(width, height))
-        return false;
+    if (CDocOutcome built = ReplaceGrids(width, height); !built)
+        return built;
     m_cutOnOpen = false;
     m_form = CFileForm::NewDrawing(DefaultLineEnd());
 
@@ -165,7 +171,7 @@ bool COrvendalDoc::OnNewDocument()
 // File > Open, the recent files and the command line. A file that fits is
 // read into the grid at its present size; a larger one grows the grid to fit,
 // up to the largest grid, and what lies beyond that is cut and said at once.
-bool COrvendalDoc::OnOpenDocument(const QString &path)
+CDocOutcome COrvendalDoc::OnOpenDocument(const QString &path)
 {
     // 1. The ring goes first, so even an open that fails has emptied it.
     ResetUndo();
@@ -175,25 +181,22 @@ bool COrvendalDoc::OnOpenDocument(const QString &path)
     // only when all went well.
     // The reader blanks every cell it does not fill.
     CGridRows scratch;
-    if (!AllocUnfilledRows(scratch, kMaxSize, kMaxSize)) {
-        AfxMessageBox(QStringLiteral("Memory error"));
-        return false;
-    }
+    if (!AllocUnfilledRows(scratch, kMaxSize, kMaxSize))
+        return CDocOutcome::Failed(QStringLiteral("Memory error"));
     textfile::CGridExtent extent;
     CFileForm form;
     QByteArray digest;
     if (textfile::ReadGridFile(path, scratch, kMaxSize, kMaxSize, &extent, &form, &digest) !=
-        textfile::ReadResult::Ok) {
-        ShowReadError(path);
-        return false;
-    }
+        textfile::ReadResult::Ok)
+        return ReadError(path);
     form.ChooseNewLines(DefaultLineEnd());
     // 3. Grow, never shrink; built like a New of that size, the settings left
     // alone.
     const int width = std::max(m_width, std::min(extent.columns, kMaxSize));
     const int height = std::max(m_height, std::min(extent.rows, kMaxSize));
-    if ((width != m_width || height != m_height) && !ReplaceGrids(width, height))
-        return false;
+    if (width != m_width || height != m_height)
+        if (CDocOutcome built = ReplaceGrids(width, height); !built)
+            return built;
     if (m_width == kMaxSize && m_height == kMaxSize)
         std::swap(m_rows, scratch);
     else
@@ -203,29 +206,28 @@ bool COrvendalDoc::OnOpenDocument(const QString &path)
     SetFileDigest(digest);
     m_form = std::move(form);
     SetModifiedFlag(false);
+    CDocOutcome opened;
     if (m_cutOnOpen)
-        AfxMessageBox(QStringLiteral("%1 is larger than the largest drawing (%2 x %2 characters). The part beyond "
-                                     "it is not shown, and saving would remove it.")
-                          .arg(FileName(path))
-                          .arg(kMaxSize));
-    return true;
+        opened.Say(QStringLiteral("%1 is larger than the largest drawing (%2 x %2 characters). The part beyond "
+                                  "it is not shown, and saving would remove it.")
+                       .arg(FileName(path))
+                       .arg(kMaxSize));
+    return opened;
 }
 
-// File > Save and Save As. The old file is replaced only once the new one is
-// completely written.
-bool COrvendalDoc::OnSaveDocument(const QString &path)
+std::optional<QString> COrvendalDoc::SaveQuestion(const QString &path) const
+{
+    if (!m_rows || !(m_cutOnOpen || m_form.lost) || path != GetPathName())
+        return std::nullopt;
+    return QStringLiteral("Saving will remove the part of %1 that is not shown. Save anyway?").arg(FileName(path));
+}
+
+// File > Save and Save As, once SaveQuestion has had its answer. The old file
+// is replaced only once the new one is completely written.
+CDocOutcome COrvendalDoc::OnSaveDocument(const QString &path)
 {
     if (!m_rows)
         return false;
-    // Over the file it came from, a cut drawing would lose the part not shown,
-    // and so would one whose file held more than could be kept.
-    if ((m_cutOnOpen || m_form.lost) && path == GetPathName()) {
-        const QString question = QStringLiteral("Saving will remove the part of %1 that is not shown. Save anyway?");
-        if (AfxMessageBox(question.arg(FileName(path)), MsgButtons::YesNo) != MsgAnswer::Yes) {
-            SetModifiedFlag(true);
-            return false;
-        }
-    }
     CFileForm written;
     const QByteArray bytes = textfile::FormFileText(m_rows, m_width, m_height, m_form, &written);
     switch (textfile::SaveFile(path, bytes)) {
@@ -240,26 +242,24 @@ bool COrvendalDoc::OnSaveDocument(const QString &path)
         return true;
     }
     case textfile::SaveResult::OpenFailed:
-        AfxMessageBox(QStringLiteral("File error"));
-        return false;
+        return CDocOutcome::Failed(QStringLiteral("File error"));
     case textfile::SaveResult::WriteFailed:
-        AfxMessageBox(QStringLiteral("Write error"));
-        return false;
+        return CDocOutcome::Failed(QStringLiteral("Write error"));
     case textfile::SaveResult::CommitFailed:
-        AfxMessageBox(QStringLiteral("Can't close file"));
-        return false;
+        return CDocOutcome::Failed(QStringLiteral("Can't close file"));
     }
     return false;
 }
 
-bool COrvendalDoc::TakeRecovered(int width, int height, const QByteArray &cells, const CFileForm *form)
+CDocOutcome COrvendalDoc::TakeRecovered(int width, int height, const QByteArray &cells, const CFileForm *form)
 {
     if (width < kMinSize || width > kMaxSize || height < kMinSize || height > kMaxSize
         || cells.size() != qsizetype(width) * height)
         return false;
     const QSize before(m_width, m_height);
-    if ((width != m_width || height != m_height || !m_rows) && !ReplaceGrids(width, height))
-        return false;
+    if (width != m_width || height != m_height || !m_rows)
+        if (CDocOutcome built = ReplaceGrids(width, height); !built)
+            return built;
     for (int r = 0; r < height; ++r)
         std::memcpy(m_rows[r], cells.constData() + qsizetype(r) * width, size_t(width));
     m_form = form ? *form : CFileForm::NewDrawing(LineEnd::CRLF);
@@ -318,8 +318,8 @@ void COrvendalDoc::PushUndo()
     m_undoSelection[m_undoCurrent] = CStepSelection{};
     // A slot last used at another size (before the grid grew) is made anew.
     CGridRows &slot = m_undo[m_undoCurrent];
-    if (m_rows && slot && (slot.width != m_width || slot.height != m_height))
-        AllocGrid(slot, m_width, m_height);
+    if (m_rows && slot && (slot.width != m_width || slot.height != m_height) && !AllocGrid(slot, m_width, m_height))
+        SayMemoryError();
     CopyGrid(m_rows, slot);
 }
 
@@ -435,8 +435,10 @@ QSize COrvendalDoc::PlaceText(const char *text, Blanks blanks)
 bool COrvendalDoc::GrowTo(int width, int height)
 {
     CGridRows grown;
-    if (!AllocGrid(grown, width, height))
+    if (!AllocGrid(grown, width, height)) {
+        SayMemoryError();
         return false;
+    }
     for (int r = 0; r < m_height; ++r)
         std::memcpy(grown[r], m_rows[r], static_cast<size_t>(m_width));
     m_rows = std::move(grown);

@@ -19,8 +19,8 @@ enum class Blanks { Cover, Keep };
 // The drawing: a grid of one-byte cells, its 16 undo snapshots (which hold
 // the steps to redo as well) and the selection. It owns the new, open and save
 // hooks and offers the operations that the edit commands (editing/) bind. It
-// shows no dialog itself: it asks its host, and reports failures through the
-// message box seam.
+// shows no dialog itself: it asks its host, and its hooks return what
+// happened for the framework to show.
 class COrvendalDoc : public CDocument
 {
 public:
@@ -33,15 +33,18 @@ public:
     COrvendalDoc(CDocHost *host, QSize size);
     ~COrvendalDoc() override;
 
-    bool OnNewDocument() override;
-    bool OnOpenDocument(const QString &path) override;
-    bool OnSaveDocument(const QString &path) override;
+    CDocOutcome OnNewDocument() override;
+    CDocOutcome OnOpenDocument(const QString &path) override;
+    CDocOutcome OnSaveDocument(const QString &path) override;
+    // Over the file it came from, a cut drawing would lose the part not
+    // shown, and so would one whose file held more than could be kept.
+    std::optional<QString> SaveQuestion(const QString &path) const override;
     // Puts a recovered drawing in place of the current one: its size and its
     // height rows of width cells, with an empty undo ring, marked modified.
-    // The size is not remembered for the next start. False when the grids
-    // cannot be built ("Memory error" has been shown); the drawing stays.
+    // The size is not remembered for the next start. Fails when the grids
+    // cannot be built ("Memory error" to show); the drawing stays.
     // Without a form it saves as a new drawing with CR LF line ends.
-    bool TakeRecovered(int width, int height, const QByteArray &cells, const CFileForm *form = nullptr);
+    CDocOutcome TakeRecovered(int width, int height, const QByteArray &cells, const CFileForm *form = nullptr);
 
     // File > Line Ends: every line of the next save ends so.
     void SetLineEnds(LineEnd end);
@@ -91,8 +94,8 @@ public:
     // that same edge of the grid before (`before`, the size it was made on).
     bool SelectionFits(QSize before) const;
 
-    // Grid memory at the current size. Each shows "Memory error" (the table
-    // of snapshots: "Memory Error!") and fails, leaving nothing half built.
+    // Grid memory at the current size. Each shows "Memory error" and fails,
+    // leaving nothing half built.
     bool AllocRows(CGridRows &target);
     void FreeRows();
     bool AllocUndo();
@@ -140,7 +143,9 @@ public:
 
 private:
     static bool AllocGrid(CGridRows &target, int width, int height);
-    bool ReplaceGrids(int width, int height);
+    static void SayMemoryError();
+    // Fails with "Memory error" (the table of snapshots: "Memory Error!").
+    CDocOutcome ReplaceGrids(int width, int height);
     void CopyGrid(const CGridRows &from, CGridRows &to) const;
     void ExchangeWithSnapshot(int slot);
     bool GrowTo(int width, int height);

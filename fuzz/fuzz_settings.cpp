@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int height = doc.m_height;
     FUZZ_CHECK(width >= COrvendalDoc::kMinSize && width <= COrvendalDoc::kMaxSize);
     FUZZ_CHECK(height >= COrvendalDoc::kMinSize && height <= COrvendalDoc::kMaxSize);
-    FUZZ_CHECK(doc.OnNewDocument());
+    FUZZ_CHECK(doc.RunNewHook());
     FuzzCheckDocument(doc, width, height);
 
     CStrokeState state;

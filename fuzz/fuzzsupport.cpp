@@ -114,12 +114,12 @@ COrvendalDoc &FuzzDocument(int width, int height)
     if (!doc) {
         doc = std::make_unique<COrvendalDoc>(host, QSize(width, height));
         // The first new document keeps its size without a dialog.
-        FUZZ_CHECK(doc->OnNewDocument());
+        FUZZ_CHECK(doc->RunNewHook());
     }
     if (doc->m_width != width || doc->m_height != height) {
         host->m_width = width;
         host->m_height = height;
-        FUZZ_CHECK(doc->OnNewDocument());
+        FUZZ_CHECK(doc->RunNewHook());
         FUZZ_CHECK(doc->m_width == width && doc->m_height == height);
     }
     *host = CFuzzHost();

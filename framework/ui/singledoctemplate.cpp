@@ -107,7 +107,7 @@ bool CSingleDocTemplate::NewDocument()
     m_doc->ClearPathName();
     m_doc->SetModifiedFlag(false);
     m_doc->SetTitle(QStringLiteral("Untitled"));
-    if (m_doc->OnNewDocument()) {
+    if (m_doc->RunNewHook()) {
         TakeDiskState(CFileState{});
         return true;
     }
@@ -129,7 +129,7 @@ bool CSingleDocTemplate::OpenFile(const QString &fullPath)
     const CFileStamp stamp = CFileStamp::Of(fullPath);
     m_doc->SetModifiedFlag(false);
     m_doc->SetFileDigest(QByteArray());
-    if (!m_doc->OnOpenDocument(fullPath)) {
+    if (!m_doc->RunOpenHook(fullPath)) {
         m_doc->SetModifiedFlag(modified);
         m_openHookFailed = true;
         return false;
@@ -208,7 +208,7 @@ bool CSingleDocTemplate::DoSave(const QString &path)
 
     const bool existed = QFileInfo::exists(target);
     m_doc->SetFileDigest(QByteArray());
-    if (!m_doc->OnSaveDocument(target)) {
+    if (!m_doc->RunSaveHook(target)) {
         // A failed save under a new name leaves no file behind; a file that
         // was there before is never deleted.
         if (!existed && QFileInfo::exists(target))

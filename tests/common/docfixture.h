@@ -84,7 +84,7 @@ struct CountingView : CView
 inline std::unique_ptr<COrvendalDoc> MakeDoc(CDocHost &host, int width, int height)
 {
     auto doc = std::make_unique<COrvendalDoc>(&host, QSize(width, height));
-    doc->OnNewDocument();
+    doc->RunNewHook();
     return doc;
 }
 

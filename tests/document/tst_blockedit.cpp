@@ -270,10 +270,10 @@ void tst_BlockEdit::selectAllTakesEveryCell()
 
     QVERIFY(DocRoute(*doc).Command(ID_EDIT_SELECT_ALL));
     host.sizeAnswer = QSize(4, 3);
-    QVERIFY(doc->OnNewDocument());
+    QVERIFY(doc->RunNewHook());
     QCOMPARE(CornersOf(*doc), (CCorners{0, 0, 4, 3}));
     host.sizeAnswer = QSize(3, 3);
-    QVERIFY(doc->OnNewDocument());
+    QVERIFY(doc->RunNewHook());
     QVERIFY(!doc->HasSelection());
 }
 

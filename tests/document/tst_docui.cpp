@@ -132,7 +132,7 @@ void tst_DocUi::sizeDialogChecks()
         pressedOnce = true;
     };
     MessageLog log;
-    const bool ok = doc->OnNewDocument();
+    const bool ok = doc->RunNewHook();
     QVERIFY(pressedOnce);
     QCOMPARE(ok, message.isEmpty());
     QCOMPARE(log.texts, message.isEmpty() ? QStringList() : QStringList{message});

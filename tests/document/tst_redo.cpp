@@ -68,13 +68,13 @@ struct Player
             } else if (a == 'R') {
                 DocRoute(*doc).Command(ID_EDIT_REDO);
             } else if (a == 'S') {
-                QVERIFY(doc->OnSaveDocument(path));
+                QVERIFY(doc->RunSaveHook(path));
             } else if (a == 'O') {
-                QVERIFY(doc->OnOpenDocument(path));
+                QVERIFY(doc->RunOpenHook(path));
             } else if (a == 'N') {
                 // As the framework does before the hook.
                 doc->SetModifiedFlag(false);
-                QVERIFY(doc->OnNewDocument());
+                QVERIFY(doc->RunNewHook());
             }
         }
     }

@@ -39,7 +39,7 @@ struct CFixture
         view = new COrvendalView;
         frame.SetActiveView(view);
         doc->AddView(view);
-        doc->OnNewDocument();
+        doc->RunNewHook();
         view->OnInitialUpdate();
         QPrinter &printer = CPrintJob::AppPrinter();
         printer.setOutputFormat(QPrinter::PdfFormat);

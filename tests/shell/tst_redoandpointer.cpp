@@ -34,7 +34,7 @@ struct CWindow
     explicit CWindow(int width = 20, int height = 10)
     {
         doc = std::make_unique<COrvendalDoc>(nullptr, QSize(width, height));
-        doc->OnNewDocument();
+        doc->RunNewHook();
         frame = std::make_unique<CMainFrame>();
         frame->OnCreate();
         frame->SetDocumentCommands(std::make_unique<CEditCommands>(*doc));
