@@ -1,6 +1,7 @@
 #include "document/orvendaldoc.h"
 
 #include "document/blockedit.h"
+#include "document/blocksource.h"
 #include "document/dochost.h"
 #include "document/selectioncells.h"
 #include "document/textfile.h"
@@ -183,6 +184,7 @@ bool COrvendalDoc::OnNewDocument()
     if (!ReplaceGrids(width, height))
         return false;
     m_cutOnOpen = false;
+    m_block.reset();
 
     CSettingsStore::WriteProfileInts(settingskeys::kDefault,
                                      {{settingskeys::kWidth, m_width}, {settingskeys::kHeight, m_height}});
@@ -198,12 +200,17 @@ bool COrvendalDoc::OnNewDocument()
 // File > Open, the recent files and the command line. A file that fits is
 // read into the grid at its present size; a larger one grows the grid to fit,
 // up to the largest grid, and what lies beyond that is cut and said at once.
+// "FILE:LINE" reads the block around that line instead.
 bool COrvendalDoc::OnOpenDocument(const QString &path)
 {
     // 1. The ring goes first, so even an open that fails has emptied it.
     ResetUndo();
     if (!m_rows)
         return false;
+    QString file;
+    int line = 0;
+    if (CBlockSource::ParseLocation(path, file, line))
+        return OpenBlock(file, line);
     // 2. Read into a scratch grid of the largest size; the drawing changes
     // only when all went well.
     CGridRows scratch;
@@ -214,7 +221,44 @@ bool COrvendalDoc::OnOpenDocument(const QString &path)
         ShowReadError(path);
         return false;
     }
-    // 3. Grow, never shrink; built like a New of that size, the settings left
+    if (!TakeScratch(scratch, extent, FileName(path)))
+        return false;
+    m_block.reset();
+    return true;
+}
+
+bool COrvendalDoc::OpenBlock(const QString &file, int line)
+{
+    auto source = std::make_unique<CBlockSource>();
+    if (m_block)
+        *source = *m_block;
+    const CBlockSource::ReadResult read = source->Read(file, line);
+    if (read != CBlockSource::ReadResult::Ok) {
+        AfxMessageBox(CBlockSource::ErrorText(read, file, line));
+        return false;
+    }
+    CGridRows scratch;
+    if (!AllocGrid(scratch, kMaxSize, kMaxSize))
+        return false;
+    textfile::CGridTextReader reader(scratch, kMaxSize, kMaxSize);
+    const QByteArray text = source->DrawingText();
+    reader.Feed(text.constData(), text.size());
+    reader.Finish();
+    // Set first, so the title the open gives names the block.
+    std::swap(m_block, source);
+    if (!TakeScratch(scratch, reader.Extent(), m_block->Title())) {
+        std::swap(m_block, source);
+        return false;
+    }
+    if (m_block->Block().unclosed && noticed)
+        noticed(QStringLiteral("The code block at %1 is never closed: it runs to the end of the file.")
+                    .arg(m_block->Title()));
+    return true;
+}
+
+bool COrvendalDoc::TakeScratch(const CGridRows &scratch, const textfile::CGridExtent &extent, const QString &name)
+{
+    // Grow, never shrink; built like a New of that size, the settings left
     // alone.
     const int width = std::max(m_width, std::min(extent.columns, kMaxSize));
     const int height = std::max(m_height, std::min(extent.rows, kMaxSize));
@@ -227,7 +271,7 @@ bool COrvendalDoc::OnOpenDocument(const QString &path)
     if (m_cutOnOpen)
         AfxMessageBox(QStringLiteral("%1 is larger than the largest drawing (%2 x %2 characters). The part beyond "
                                      "it is not shown, and saving would remove it.")
-                          .arg(FileName(path))
+                          .arg(name)
                           .arg(kMaxSize));
     return true;
 }
@@ -241,13 +285,68 @@ bool COrvendalDoc::OnSaveDocument(const QString &path)
     // Over the file it came from, a cut drawing would lose the part not shown.
     if (m_cutOnOpen && path == GetPathName()) {
         const QString question = QStringLiteral("Saving will remove the part of %1 that is not shown. Save anyway?");
-        if (AfxMessageBox(question.arg(FileName(path)), MsgButtons::YesNo) != MsgAnswer::Yes) {
+        const QString name = m_block ? m_block->Title() : FileName(path);
+        if (AfxMessageBox(question.arg(name), MsgButtons::YesNo) != MsgAnswer::Yes) {
             SetModifiedFlag(true);
             return false;
         }
     }
+    if (m_block && QFileInfo(path).absoluteFilePath() == m_block->File())
+        return SaveBlock(path);
     const QByteArray bytes = textfile::GridFileText(m_rows, m_width, m_height);
-    switch (textfile::SaveFile(path, bytes)) {
+    if (!ReportSave(textfile::SaveFile(path, bytes)))
+        return false;
+    // The drawing is a file of its own now.
+    m_block.reset();
+    return true;
+}
+
+// Over the file a block came from: only the block's lines are written, into
+// the file as it is now; a block changed or gone on disk is asked about.
+bool COrvendalDoc::SaveBlock(const QString &path)
+{
+    const CBlockSource::CPlan plan = m_block->Plan(TrimmedRows());
+    const QString title = m_block->Title();
+    switch (plan.fit) {
+    case CBlockSource::Fit::Same:
+    case CBlockSource::Fit::Moved:
+        break;
+    case CBlockSource::Fit::ReadFailed:
+        ShowReadError(path);
+        return false;
+    case CBlockSource::Fit::EndsBlock:
+        AfxMessageBox(QStringLiteral("Row %1 of the drawing would end the block %2 early; change it before saving.")
+                          .arg(plan.endingRow + 1)
+                          .arg(title));
+        return false;
+    case CBlockSource::Fit::Changed: {
+        const QString question = QStringLiteral(
+            "The block %1 has been changed by another program since it was opened. Overwrite the block?\n"
+            "No saves the drawing under another name.");
+        const MsgAnswer answer = AfxMessageBox(question.arg(title), MsgButtons::YesNoCancel);
+        if (answer == MsgAnswer::No)
+            RequestSaveAs();
+        if (answer != MsgAnswer::Yes)
+            return false;
+        break;
+    }
+    case CBlockSource::Fit::Lost: {
+        const QString question = QStringLiteral("The block %1 can no longer be found in %2: another program has "
+                                                "changed it. Save the drawing under another name?");
+        if (AfxMessageBox(question.arg(title, FileName(path)), MsgButtons::YesNo) == MsgAnswer::Yes)
+            RequestSaveAs();
+        return false;
+    }
+    }
+    if (!ReportSave(textfile::SaveFile(path, plan.bytes)))
+        return false;
+    m_block->Saved(plan);
+    return true;
+}
+
+bool COrvendalDoc::ReportSave(textfile::SaveResult result)
+{
+    switch (result) {
     case textfile::SaveResult::Ok:
         // The file now holds what is shown, whatever name it went to.
         m_cutOnOpen = false;
@@ -266,6 +365,60 @@ bool COrvendalDoc::OnSaveDocument(const QString &path)
     return false;
 }
 
+QByteArrayList COrvendalDoc::TrimmedRows() const
+{
+    QByteArrayList rows;
+    for (int r = 0; r < m_height; ++r) {
+        int len = m_width;
+        while (len > 0 && m_rows[r][len - 1] == ' ')
+            --len;
+        rows.append(QByteArray(m_rows[r], len));
+    }
+    while (!rows.isEmpty() && rows.last().isEmpty())
+        rows.removeLast();
+    return rows;
+}
+
+QString COrvendalDoc::FileOf(const QString &opened) const
+{
+    QString file;
+    int line = 0;
+    return CBlockSource::ParseLocation(opened, file, line) ? QFileInfo(file).absoluteFilePath() : opened;
+}
+
+QString COrvendalDoc::Location() const
+{
+    return m_block && GetPathName() == m_block->File() ? m_block->Location() : GetPathName();
+}
+
+QString COrvendalDoc::TitleFor(const QString &path) const
+{
+    return m_block && path == m_block->File() ? m_block->Title() : CDocument::TitleFor(path);
+}
+
+bool COrvendalDoc::KeepsOtherChanges(const QString &target) const
+{
+    return m_block && target == m_block->File();
+}
+
+bool COrvendalDoc::TakeRecoveredPath(const QString &path)
+{
+    QString file;
+    int line = 0;
+    if (!CBlockSource::ParseLocation(path, file, line)) {
+        SetPathName(path);
+        return true;
+    }
+    auto source = std::make_unique<CBlockSource>();
+    if (source->Read(file, line) != CBlockSource::ReadResult::Ok) {
+        ClearPathName();
+        return false;
+    }
+    m_block = std::move(source);
+    SetPathName(m_block->File());
+    return true;
+}
+
 bool COrvendalDoc::TakeRecovered(int width, int height, const QByteArray &cells)
 {
     if (width < kMinSize || width > kMaxSize || height < kMinSize || height > kMaxSize
@@ -276,6 +429,7 @@ bool COrvendalDoc::TakeRecovered(int width, int height, const QByteArray &cells)
     for (int r = 0; r < height; ++r)
         std::memcpy(m_rows[r], cells.constData() + qsizetype(r) * width, size_t(width));
     ResetUndo();
+    m_block.reset();
     if (HasSelection()
         && (std::max(m_selX1, m_selX2) >= m_width || std::max(m_selY1, m_selY2) >= m_height))
         ClearSelection();

@@ -2,12 +2,15 @@
 
 #include "document/drawingexport.h"
 #include "document/gridrows.h"
+#include "document/textfile.h"
 #include "shell/framework/document.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <memory>
 #include <vector>
 
+class CBlockSource;
 class CDocHost;
 
 // Whether the blanks of a text or block written into the grid cover the cells
@@ -31,6 +34,18 @@ public:
     bool OnNewDocument() override;
     bool OnOpenDocument(const QString &path) override;
     bool OnSaveDocument(const QString &path) override;
+    // "FILE:LINE" opens the code or comment block around that line of FILE
+    // as the drawing; its saves write back only the block.
+    QString FileOf(const QString &opened) const override;
+    QString Location() const override;
+    QString TitleFor(const QString &path) const override;
+    bool KeepsOtherChanges(const QString &target) const override;
+    // The block the drawing was read from, or null for a whole file.
+    const CBlockSource *BlockSource() const { return m_block.get(); }
+    // A recovered drawing's path: a block's location binds the drawing to
+    // that block again (the grid stays); false, with no path, when the block
+    // cannot be found, so that Save asks for a name.
+    bool TakeRecoveredPath(const QString &path);
     // Puts a recovered drawing in place of the current one: its size and its
     // height rows of width cells, with an empty undo ring, marked modified.
     // The size is not remembered for the next start. False when the grids
@@ -105,6 +120,16 @@ private:
     void CopyGrid(const CGridRows &from, CGridRows &to) const;
     void ExchangeWithSnapshot(int slot);
     void RegisterCommands();
+    bool OpenBlock(const QString &file, int line);
+    // The scratch grid read at an open becomes the drawing: grown to fit the
+    // extent, never shrunk; what lies beyond the largest grid is cut and said.
+    bool TakeScratch(const CGridRows &scratch, const textfile::CGridExtent &extent, const QString &name);
+    bool SaveBlock(const QString &path);
+    bool ReportSave(textfile::SaveResult result);
+    // The drawing's rows as a block holds them: trailing blanks trimmed and
+    // trailing blank rows dropped.
+    QByteArrayList TrimmedRows() const;
 
     CDocHost *m_host;
+    std::unique_ptr<CBlockSource> m_block;
 };

@@ -81,7 +81,7 @@ void CDrawingRecovery::Attach(CSingleDocTemplate *docTemplate)
         if (!d || !d->m_rows)
             return false;
         const QByteArray bytes = recoveryfile::Encode(d->m_rows, d->m_width, d->m_height, d->GetTitle(),
-                                                      d->GetPathName());
+                                                      d->Location());
         return textfile::SaveFile(file, bytes) == textfile::SaveResult::Ok;
     };
     doc->modifiedSet = [this] { m_keeper.NoteChange(); };
@@ -154,8 +154,10 @@ bool CDrawingRecovery::Open(const recoveryfile::CRecoveredDrawing &drawing)
         doc->ClearPathName();
         doc->SetTitle(drawing.title.isEmpty() ? QStringLiteral("Untitled") : drawing.title);
     } else {
-        // Save writes it back where it came from.
-        doc->SetPathName(drawing.path);
+        // Save writes it back where it came from; a block that cannot be
+        // found again leaves the drawing without a name, so Save asks one.
+        if (!doc->TakeRecoveredPath(drawing.path))
+            doc->SetTitle(drawing.title.isEmpty() ? QStringLiteral("Untitled") : drawing.title);
     }
     if (CScrollView *view = m_template->View())
         view->OnInitialUpdate();

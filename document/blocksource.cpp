@@ -1,0 +1,152 @@
+#include "document/blocksource.h"
+
+#include "document/textfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+// Larger than any text file kept beside source code; a bigger one is not read.
+constexpr qint64 kLargestFile = 64 * 1024 * 1024;
+
+bool ReadAll(const QString &path, QByteArray &bytes)
+{
+    QFile file;
+    if (!textfile::OpenRegularFile(path, file) || file.size() > kLargestFile)
+        return false;
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
+bool CBlockSource::ParseLocation(const QString &text, QString &file, int &line)
+{
+    static const QRegularExpression form(QStringLiteral("^(.+):([0-9]{1,9})$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch() || QFileInfo::exists(text))
+        return false;
+    const int number = match.captured(2).toInt();
+    if (number < 1 || !QFileInfo(match.captured(1)).isFile())
+        return false;
+    file = match.captured(1);
+    line = number;
+    return true;
+}
+
+QString CBlockSource::ErrorText(ReadResult result, const QString &file, int line)
+{
+    const QString where = QStringLiteral("%1:%2").arg(QFileInfo(file).fileName()).arg(line);
+    switch (result) {
+    case ReadResult::Ok:
+        return QString();
+    case ReadResult::ReadFailed:
+        return QStringLiteral("%1 cannot be read").arg(QFileInfo(file).fileName());
+    case ReadResult::NotInBlock:
+        return QStringLiteral("%1 is not inside a code block or a comment block").arg(where);
+    case ReadResult::TabIndent:
+        return QStringLiteral("%1: the block's lines are indented with tabs unlike its fence, so it cannot be "
+                              "written back as it was")
+            .arg(where);
+    case ReadResult::NotText:
+        return QStringLiteral("%1 is not a text file").arg(QFileInfo(file).fileName());
+    }
+    return QString();
+}
+
+CBlockSource::ReadResult CBlockSource::Read(const QString &file, int line)
+{
+    QByteArray bytes;
+    if (!ReadAll(file, bytes))
+        return ReadResult::ReadFailed;
+    const codeblock::CSyntax syntax = codeblock::SyntaxFor(file);
+    int at = line - 1;
+    const QString full = QFileInfo(file).absoluteFilePath();
+    if (full == m_file) {
+        const codeblock::CRelocated again = codeblock::Relocate(bytes, m_block, syntax);
+        if (again.how == codeblock::Relocation::Same || again.how == codeblock::Relocation::Moved)
+            at = again.block.first;
+    }
+    codeblock::CFound found = codeblock::FindBlock(bytes, at, syntax);
+    switch (found.error) {
+    case codeblock::FindError::None:
+        break;
+    case codeblock::FindError::NotInBlock:
+        return ReadResult::NotInBlock;
+    case codeblock::FindError::TabIndent:
+        return ReadResult::TabIndent;
+    case codeblock::FindError::NotText:
+        return ReadResult::NotText;
+    }
+    m_file = full;
+    m_block = std::move(found.block);
+    return ReadResult::Ok;
+}
+
+QString CBlockSource::Title() const
+{
+    const QString name = QFileInfo(m_file).fileName();
+    const int first = m_block.first + 1;
+    if (m_block.Count() <= 1)
+        return QStringLiteral("%1:%2").arg(name).arg(first);
+    return QStringLiteral("%1:%2-%3").arg(name).arg(first).arg(first + m_block.Count() - 1);
+}
+
+QString CBlockSource::Location() const
+{
+    return QStringLiteral("%1:%2").arg(m_file).arg(m_block.first + 1);
+}
+
+CBlockSource::CPlan CBlockSource::Plan(const QByteArrayList &rows) const
+{
+    QByteArray now;
+    if (!ReadAll(m_file, now))
+        return CPlan();
+    return PlanOver(now, rows);
+}
+
+CBlockSource::CPlan CBlockSource::PlanOver(const QByteArray &now, const QByteArrayList &rows) const
+{
+    CPlan plan;
+    plan.endingRow = codeblock::EndingRow(m_block, rows);
+    if (plan.endingRow >= 0) {
+        plan.fit = Fit::EndsBlock;
+        return plan;
+    }
+    const codeblock::CRelocated found = codeblock::Relocate(now, m_block, codeblock::SyntaxFor(m_file));
+    switch (found.how) {
+    case codeblock::Relocation::Same:
+        plan.fit = Fit::Same;
+        break;
+    case codeblock::Relocation::Moved:
+        plan.fit = Fit::Moved;
+        break;
+    case codeblock::Relocation::Changed:
+        plan.fit = Fit::Changed;
+        break;
+    case codeblock::Relocation::Lost:
+        plan.fit = Fit::Lost;
+        return plan;
+    }
+    plan.at = found.block;
+    // Unedited rows keep the bytes they were read with; against a block that
+    // changed on disk, the lines read at the open are the ones compared.
+    codeblock::CBlock shape = plan.at;
+    shape.lines = m_block.lines;
+    const QByteArrayList lines = codeblock::BlockLines(shape, rows);
+    plan.bytes = codeblock::Splice(now, plan.at, lines);
+    plan.lineCount = int(lines.size());
+    return plan;
+}
+
+void CBlockSource::Saved(const CPlan &plan)
+{
+    // The block as the file now holds it: found at the line it starts on (an
+    // empty fenced block at its fence).
+    const int at = plan.lineCount > 0 ? plan.at.first : plan.at.first - 1;
+    const codeblock::CFound found = codeblock::FindBlock(plan.bytes, at, codeblock::SyntaxFor(m_file));
+    if (found.error == codeblock::FindError::None)
+        m_block = found.block;
+}
