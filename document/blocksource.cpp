@@ -1,10 +1,10 @@
 #include "document/blocksource.h"
 
 #include "document/textfile.h"
+#include "shell/framework/filelocation.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
@@ -24,16 +24,7 @@ bool ReadAll(const QString &path, QByteArray &bytes)
 
 bool CBlockSource::ParseLocation(const QString &text, QString &file, int &line)
 {
-    static const QRegularExpression form(QStringLiteral("^(.+):([0-9]{1,9})$"));
-    const QRegularExpressionMatch match = form.match(text);
-    if (!match.hasMatch() || QFileInfo::exists(text))
-        return false;
-    const int number = match.captured(2).toInt();
-    if (number < 1 || !QFileInfo(match.captured(1)).isFile())
-        return false;
-    file = match.captured(1);
-    line = number;
-    return true;
+    return SplitFileLocation(text, file, line);
 }
 
 QString CBlockSource::ErrorText(ReadResult result, const QString &file, int line)
