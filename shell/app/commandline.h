@@ -30,6 +30,9 @@ struct CCommandLineInfo
     QString m_exportFormat;
     QString m_exportScale;
     QString m_exportUsage;
+    // --export-blocks FILE DIR: the diagram blocks of FILE are the drawings,
+    // each written into DIR (the target) as for --export-dir.
+    QString m_exportBlocksOf;
 };
 
 // Whether a file of that name exists; the parser asks so that an absolute
