@@ -215,23 +215,48 @@ bool SameRun(const CBlock &a, const CBlock &b)
     return a.kind == b.kind && a.indent == b.indent && a.marker == b.marker;
 }
 
-// Of several places the old text is found, only the old one itself, or a
-// single one, is taken; more than one elsewhere is a guess.
+// Of several places the old text is found, the one in the same order among
+// its twins is taken while their number is the same; otherwise more than
+// one is a guess.
 CRelocated Choose(const std::vector<CBlock> &exact, const std::vector<CBlock> &near, const CBlock &old)
 {
-    for (const CBlock &b : exact)
-        if (b.first == old.first)
-            return {Relocation::Same, b};
+    const auto found = [&old](const CBlock &b) {
+        return CRelocated{b.first == old.first ? Relocation::Same : Relocation::Moved, b};
+    };
     if (exact.size() == 1)
-        return {Relocation::Moved, exact.front()};
+        return found(exact.front());
     if (!exact.empty())
-        return {Relocation::Lost, {}};
+        return int(exact.size()) == old.twins ? found(exact[size_t(old.twin)]) : CRelocated{Relocation::Lost, {}};
     for (const CBlock &b : near)
         if (b.first == old.first)
             return {Relocation::Changed, b};
     if (near.size() == 1)
         return {Relocation::Changed, near.front()};
     return {Relocation::Lost, {}};
+}
+
+CFound Locate(const QByteArray &bytes, int line, const CSyntax &syntax);
+
+// The blocks of now that hold the old one's text, with its fence or its run.
+std::vector<CBlock> Twins(const QByteArray &now, const CBlock &old, const CSyntax &syntax)
+{
+    std::vector<CBlock> exact;
+    if (old.kind == Kind::Fence) {
+        for (CBlock &b : FencedBlocks(now))
+            if (b.opening == old.opening && b.lines == old.lines && b.unclosed == old.unclosed)
+                exact.push_back(std::move(b));
+        return exact;
+    }
+    const std::vector<CLine> lines = SplitLines(now);
+    for (int k = 0; k + old.Count() <= int(lines.size()); ++k) {
+        if (LineText(now, lines[size_t(k)]) != old.lines.front())
+            continue;
+        CFound found = Locate(now, k, syntax);
+        if (found.error == FindError::None && found.block.first == k && found.block.lines == old.lines
+            && SameRun(found.block, old))
+            exact.push_back(std::move(found.block));
+    }
+    return exact;
 }
 
 } // namespace
@@ -286,7 +311,9 @@ QByteArray CBlock::Info() const
     return kind == Kind::Fence ? opening.mid(indent.size() + marker.size()).trimmed() : QByteArray();
 }
 
-CFound FindBlock(const QByteArray &bytes, int line, const CSyntax &syntax)
+namespace {
+
+CFound Locate(const QByteArray &bytes, int line, const CSyntax &syntax)
 {
     CFound result;
     if (bytes.contains('\0')) {
@@ -320,6 +347,21 @@ CFound FindBlock(const QByteArray &bytes, int line, const CSyntax &syntax)
             return result;
         }
     }
+    return result;
+}
+
+} // namespace
+
+CFound FindBlock(const QByteArray &bytes, int line, const CSyntax &syntax)
+{
+    CFound result = Locate(bytes, line, syntax);
+    if (result.error != FindError::None)
+        return result;
+    const std::vector<CBlock> twins = Twins(bytes, result.block, syntax);
+    result.block.twins = std::max(1, int(twins.size()));
+    for (size_t i = 0; i < twins.size(); ++i)
+        if (twins[i].first == result.block.first)
+            result.block.twin = int(i);
     return result;
 }
 
@@ -370,8 +412,19 @@ int EndingRow(const CBlock &block, const QByteArrayList &rows)
 {
     CFenceLine open;
     const bool fenced = block.kind == Kind::Fence && Opens(block.opening, open);
+    const QByteArray prefix = Prefix(block);
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (fenced ? Closes(rows[i], open) : (block.marker.startsWith('*') && rows[i].contains("*/")))
+        const QByteArray &row = rows[i];
+        if (fenced) {
+            if (Closes(row, open))
+                return int(i);
+            continue;
+        }
+        // A row that starts with the marker's character right after an
+        // unspaced marker would make another marker ("//" + "/x").
+        if (block.kind == Kind::Comment && !block.spaced && row.startsWith(block.marker[0]))
+            return int(i);
+        if (block.marker.startsWith('*') && (prefix + row).contains("*/"))
             return int(i);
     }
     return -1;
@@ -400,30 +453,18 @@ QByteArray Splice(const QByteArray &bytes, const CBlock &block, const QByteArray
 
 CRelocated Relocate(const QByteArray &now, const CBlock &old, const CSyntax &syntax)
 {
-    std::vector<CBlock> exact;
+    const std::vector<CBlock> exact = Twins(now, old, syntax);
     std::vector<CBlock> near;
-    if (old.kind == Kind::Fence) {
-        for (CBlock &b : FencedBlocks(now)) {
-            if (b.opening != old.opening)
-                continue;
-            (b.lines == old.lines && b.unclosed == old.unclosed ? exact : near).push_back(b);
-        }
+    if (!exact.empty())
         return Choose(exact, near, old);
-    }
-    const std::vector<CLine> lines = SplitLines(now);
-    const int count = old.Count();
-    for (int k = 0; k + count <= int(lines.size()); ++k) {
-        if (LineText(now, lines[size_t(k)]) != old.lines.front())
-            continue;
-        const CFound found = FindBlock(now, k, syntax);
-        if (found.error == FindError::None && found.block.first == k && found.block.lines == old.lines
-            && SameRun(found.block, old))
-            exact.push_back(found.block);
-    }
-    if (exact.empty() && old.first < int(lines.size())) {
-        const CFound found = FindBlock(now, old.first, syntax);
+    if (old.kind == Kind::Fence) {
+        for (CBlock &b : FencedBlocks(now))
+            if (b.opening == old.opening)
+                near.push_back(std::move(b));
+    } else if (old.first < int(SplitLines(now).size())) {
+        CFound found = Locate(now, old.first, syntax);
         if (found.error == FindError::None && SameRun(found.block, old))
-            near.push_back(found.block);
+            near.push_back(std::move(found.block));
     }
     return Choose(exact, near, old);
 }

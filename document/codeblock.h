@@ -52,6 +52,9 @@ struct CBlock
     QByteArray opening;        // the opening fence line, for finding the block again
     bool unclosed = false;     // a fence that runs to the end of the file
     QByteArray eol = "\n";     // the line end the block's lines are written with
+    // Blocks of the same fence and text in the file, and which of them this is.
+    int twins = 1;
+    int twin = 0;
 
     int Count() const { return int(lines.size()); }
     // The info string of a fenced block, trimmed.

@@ -51,6 +51,8 @@ private slots:
     void refused();
     void secondWriter_data();
     void secondWriter();
+    void rowsThatWouldEndTheBlock_data();
+    void rowsThatWouldEndTheBlock();
     void colonInName();
     void cutBlockAsks();
     void saveAsElsewhereLeavesTheFile();
@@ -225,6 +227,9 @@ void tst_CodeBlock::secondWriter_data()
         << QByteArray("intro\n```\nzzz\n```\nend\n");
     QTest::newRow("block gone") << md << QByteArray("intro\nend\n") << QList<MsgAnswer>{MsgAnswer::Yes} << false
                                 << true << QByteArray("intro\nend\n");
+    QTest::newRow("twins: the same one of them")
+        << QByteArray("x\n```\na-b\n```\n```\na-b\n```\n") << QByteArray("new\nx\n```\na-b\n```\n```\na-b\n```\n")
+        << QList<MsgAnswer>{} << true << false << QByteArray("new\nx\n```\na+b\n```\n```\na-b\n```\n");
     QTest::newRow("two copies elsewhere: no guess")
         << md << QByteArray("```\na-b\n```\nintro\nend\n```\na-b\n```\n") << QList<MsgAnswer>{} << false << false
         << QByteArray("```\na-b\n```\nintro\nend\n```\na-b\n```\n");
@@ -249,6 +254,33 @@ void tst_CodeBlock::secondWriter()
     QCOMPARE(m_doc->TakeSaveAsRequest(), saveAs);
     QCOMPARE(ReadAll(m_path), after);
     QCOMPARE(box.texts.size(), int(answers.size()) + (!saved && answers.isEmpty() ? 1 : 0));
+}
+
+void tst_CodeBlock::rowsThatWouldEndTheBlock_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("drawn");
+
+    QTest::newRow("a closing fence") << "a.md" << QByteArray("```\na\n```\nb\n") << "a\n````";
+    QTest::newRow("an unspaced marker made longer") << "a.cpp" << QByteArray("//a\n//b\n") << "a\n/b";
+    QTest::newRow("the end of a /* comment") << "a.c" << QByteArray("/*\n * a\n */\n") << "a*/";
+}
+
+void tst_CodeBlock::rowsThatWouldEndTheBlock()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, before);
+    QFETCH(QString, drawn);
+
+    Answers answers;
+    QVERIFY(Open(name, before, 2));
+    Draw(*m_doc, drawn);
+    QVERIFY(!m_doc->OnSaveDocument(m_path));
+    QCOMPARE(answers.texts.size(), 1);
+    QVERIFY2(answers.texts.first().startsWith(QLatin1String("Row 2 of the drawing")) || drawn.count('\n') == 0,
+             qPrintable(answers.texts.first()));
+    QCOMPARE(ReadAll(m_path), before);
 }
 
 void tst_CodeBlock::colonInName()
