@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // Larger than any text file kept beside source code; a bigger one is not read.
@@ -129,15 +131,36 @@ CBlockSource::CPlan CBlockSource::PlanOver(const QByteArray &now, const QByteArr
     const QByteArrayList lines = codeblock::BlockLines(shape, rows);
     plan.bytes = codeblock::Splice(now, plan.at, lines);
     plan.lineCount = int(lines.size());
+    // The block read back from what would be written must be the drawing:
+    // a row that would end the block, join its marker or change how its
+    // lines are read is refused before anything is written.
+    const codeblock::CFound back = codeblock::FindBlock(plan.bytes, ReadBackLine(plan), codeblock::SyntaxFor(m_file));
+    QByteArrayList want = rows;
+    if (want.isEmpty() && plan.at.kind == codeblock::Kind::Comment)
+        want.append(QByteArray());
+    const QByteArrayList got = back.error == codeblock::FindError::None
+                                   && back.block.first == plan.at.first ? codeblock::TrimmedText(back.block)
+                                                                        : QByteArrayList{};
+    if (got != want) {
+        qsizetype row = 0;
+        while (row < want.size() && row < got.size() && got[row] == want[row])
+            ++row;
+        plan.fit = Fit::EndsBlock;
+        plan.endingRow = int(std::min(row, want.size() - 1));
+    }
     return plan;
+}
+
+int CBlockSource::ReadBackLine(const CPlan &plan)
+{
+    // The line the block starts on; an empty fenced block is found at its fence.
+    return plan.lineCount > 0 ? plan.at.first : plan.at.first - 1;
 }
 
 void CBlockSource::Saved(const CPlan &plan)
 {
-    // The block as the file now holds it: found at the line it starts on (an
-    // empty fenced block at its fence).
-    const int at = plan.lineCount > 0 ? plan.at.first : plan.at.first - 1;
-    const codeblock::CFound found = codeblock::FindBlock(plan.bytes, at, codeblock::SyntaxFor(m_file));
+    // The block as the file now holds it.
+    const codeblock::CFound found = codeblock::FindBlock(plan.bytes, ReadBackLine(plan), codeblock::SyntaxFor(m_file));
     if (found.error == codeblock::FindError::None)
         m_block = found.block;
 }

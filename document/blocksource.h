@@ -52,6 +52,8 @@ public:
     void Saved(const CPlan &plan);
 
 private:
+    static int ReadBackLine(const CPlan &plan);
+
     QString m_file;
     codeblock::CBlock m_block;
 };

@@ -26,10 +26,11 @@ bool AllBlank(QByteArrayView text)
     return std::all_of(text.begin(), text.end(), IsBlank);
 }
 
+// Blanks only, as a drawing's saved rows are trimmed.
 QByteArray RightTrimmed(QByteArray text)
 {
     qsizetype n = text.size();
-    while (n > 0 && IsBlank(text[n - 1]))
+    while (n > 0 && text[n - 1] == ' ')
         --n;
     text.truncate(n);
     return text;
@@ -177,11 +178,14 @@ CFound FindComment(const QByteArray &bytes, const std::vector<CLine> &lines, int
         return result;
     block.kind = Kind::Comment;
     block.first = first;
+    // Spaced unless a line has its text right after the marker, so that a
+    // block of bare markers takes the usual blank.
+    block.spaced = true;
     for (int i = first; i <= last; ++i) {
         const QByteArrayView text = LineText(bytes, lines[size_t(i)]);
         const QByteArrayView after = text.sliced(block.indent.size() + block.marker.size());
-        if (!after.isEmpty() && after[0] == ' ')
-            block.spaced = true;
+        if (!after.isEmpty() && after[0] != ' ')
+            block.spaced = false;
         block.lines.append(text.toByteArray());
     }
     block.eol = BlockEol(bytes, lines, first);
@@ -389,6 +393,14 @@ QByteArray DrawingText(const CBlock &block)
     for (const QByteArray &line : block.lines)
         text += Stripped(block, line) + '\n';
     return text;
+}
+
+QByteArrayList TrimmedText(const CBlock &block)
+{
+    QByteArrayList rows;
+    for (const QByteArray &line : block.lines)
+        rows.append(RightTrimmed(Stripped(block, line)));
+    return rows;
 }
 
 QByteArrayList BlockLines(const CBlock &block, const QByteArrayList &rows)

@@ -48,7 +48,7 @@ struct CBlock
     QByteArrayList lines;      // the content lines as on disk, without line ends
     QByteArray indent;         // the indentation of the fence or of the comment
     QByteArray marker;         // the fence ("```") or the comment marker ("//")
-    bool spaced = false;       // a blank follows the comment marker
+    bool spaced = false;       // a blank follows the comment marker on every line with text
     QByteArray opening;        // the opening fence line, for finding the block again
     bool unclosed = false;     // a fence that runs to the end of the file
     QByteArray eol = "\n";     // the line end the block's lines are written with
@@ -88,6 +88,9 @@ QByteArrayList BlockLines(const CBlock &block, const QByteArrayList &rows);
 // The number of the first row (from 0) that would end the block when written
 // (a closing fence, a "*/"), or -1.
 int EndingRow(const CBlock &block, const QByteArrayList &rows);
+// The drawing's rows as a block holds them: each line without indentation
+// and prefix, trailing blanks trimmed.
+QByteArrayList TrimmedText(const CBlock &block);
 
 // The bytes with the block's lines replaced by these, each with the block's
 // line end; the last keeps the old last line's lack of one.

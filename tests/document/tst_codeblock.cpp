@@ -133,6 +133,11 @@ void tst_CodeBlock::edits_data()
     QTest::newRow("dashes, a new row in the prefix")
         << "q.sql" << QByteArray("-- a\nselect 1;\n") << 1 << "q.sql:1" << "a\n.b"
         << QByteArray("-- a\n--  b\nselect 1;\n");
+    QTest::newRow("bare markers take the blank")
+        << "x.cpp" << QByteArray("//\n//\n") << 1 << "x.cpp:1-2" << ".x" << QByteArray("//  x\n");
+    QTest::newRow("less indented line with a trailing tab kept")
+        << "t.md" << QByteArray("  ```\na\t\n  ```\n") << 2 << "t.md:2" << "a\nb"
+        << QByteArray("  ```\na\t\n  b\n  ```\n");
     QTest::newRow("comment erased keeps its marker")
         << "x.ini" << QByteArray("; a\n; b\nk=v\n") << 1 << "x.ini:1-2" << ".\n." << QByteArray(";\nk=v\n");
 }
