@@ -45,6 +45,9 @@ QString CBlockSource::ErrorText(ReadResult result, const QString &file, int line
             .arg(where);
     case ReadResult::NotText:
         return QStringLiteral("%1 is not a text file").arg(QFileInfo(file).fileName());
+    case ReadResult::NoPlaceForNew:
+        return QStringLiteral("%1 is inside a code block or past the end of the file: a new block cannot go after it")
+            .arg(where);
     }
     return QString();
 }
@@ -78,8 +81,29 @@ CBlockSource::ReadResult CBlockSource::Read(const QString &file, int line)
     return ReadResult::Ok;
 }
 
+CBlockSource::ReadResult CBlockSource::StartNew(const QString &file, int line)
+{
+    QByteArray bytes;
+    if (!ReadAll(file, bytes))
+        return ReadResult::ReadFailed;
+    codeblock::CFound found = codeblock::NewBlockAfter(bytes, line, file);
+    if (found.error == codeblock::FindError::NotText)
+        return ReadResult::NotText;
+    if (found.error != codeblock::FindError::None)
+        return ReadResult::NoPlaceForNew;
+    const std::vector<codeblock::CLine> lines = codeblock::SplitLines(bytes);
+    m_file = QFileInfo(file).absoluteFilePath();
+    m_block = std::move(found.block);
+    m_new = true;
+    m_after = line;
+    m_anchor = line > 0 ? bytes.mid(lines[size_t(line - 1)].start, lines[size_t(line - 1)].length) : QByteArray();
+    return ReadResult::Ok;
+}
+
 QString CBlockSource::Title() const
 {
+    if (m_new)
+        return QStringLiteral("%1:%2").arg(QFileInfo(m_file).fileName()).arg(m_after + 1);
     const QString name = QFileInfo(m_file).fileName();
     const int first = m_block.first + 1;
     if (m_block.Count() <= 1)
@@ -89,6 +113,8 @@ QString CBlockSource::Title() const
 
 QString CBlockSource::Location() const
 {
+    if (m_new)
+        return QString();
     return QStringLiteral("%1:%2").arg(m_file).arg(m_block.first + 1);
 }
 
@@ -102,6 +128,8 @@ CBlockSource::CPlan CBlockSource::Plan(const QByteArrayList &rows) const
 
 CBlockSource::CPlan CBlockSource::PlanOver(const QByteArray &now, const QByteArrayList &rows) const
 {
+    if (m_new)
+        return PlanNew(now, rows);
     CPlan plan;
     plan.endingRow = codeblock::EndingRow(m_block, rows);
     if (plan.endingRow >= 0) {
@@ -131,16 +159,66 @@ CBlockSource::CPlan CBlockSource::PlanOver(const QByteArray &now, const QByteArr
     const QByteArrayList lines = codeblock::BlockLines(shape, rows);
     plan.bytes = codeblock::Splice(now, plan.at, lines);
     plan.lineCount = int(lines.size());
-    // The block read back from what would be written must be the drawing:
-    // a row that would end the block, join its marker or change how its
-    // lines are read is refused before anything is written.
+    return Checked(plan, rows);
+}
+
+// The line a new block goes after, found again by its text when the file
+// changed above it; more than one such line elsewhere is a guess.
+CBlockSource::CPlan CBlockSource::PlanNew(const QByteArray &now, const QByteArrayList &rows) const
+{
+    CPlan plan;
+    plan.endingRow = codeblock::EndingRow(m_block, rows);
+    if (plan.endingRow >= 0) {
+        plan.fit = Fit::EndsBlock;
+        return plan;
+    }
+    const std::vector<codeblock::CLine> lines = codeblock::SplitLines(now);
+    const auto text = [&](int i) { return now.mid(lines[size_t(i)].start, lines[size_t(i)].length); };
+    int after = -1;
+    if (m_after == 0 || (m_after <= int(lines.size()) && text(m_after - 1) == m_anchor)) {
+        after = m_after;
+    } else {
+        for (int i = 0; i < int(lines.size()); ++i) {
+            if (text(i) != m_anchor)
+                continue;
+            if (after >= 0) {
+                plan.fit = Fit::Lost;
+                return plan;
+            }
+            after = i + 1;
+        }
+    }
+    if (after < 0) {
+        plan.fit = Fit::Lost;
+        return plan;
+    }
+    plan.fit = after == m_after ? Fit::Same : Fit::Moved;
+    plan.bytes = codeblock::InsertBlock(now, m_block, after, rows);
+    plan.at = m_block;
+    plan.at.first = m_block.kind == codeblock::Kind::Fence ? after + 1 : after;
+    plan.lineCount = m_block.kind == codeblock::Kind::Comment ? std::max<int>(1, int(rows.size())) : int(rows.size());
+    return Checked(plan, rows);
+}
+
+// The block read back from what would be written must be the drawing: a row
+// that would end the block, join its marker or change how its lines are read
+// is refused before anything is written. A new comment may join the comment
+// around it: its rows are then a part of that block.
+CBlockSource::CPlan CBlockSource::Checked(CPlan plan, const QByteArrayList &rows) const
+{
+    if (plan.fit == Fit::Lost)
+        return plan;
     const codeblock::CFound back = codeblock::FindBlock(plan.bytes, ReadBackLine(plan), codeblock::SyntaxFor(m_file));
     QByteArrayList want = rows;
     if (want.isEmpty() && plan.at.kind == codeblock::Kind::Comment)
         want.append(QByteArray());
-    const QByteArrayList got = back.error == codeblock::FindError::None
-                                   && back.block.first == plan.at.first ? codeblock::TrimmedText(back.block)
-                                                                        : QByteArrayList{};
+    QByteArrayList got;
+    if (back.error == codeblock::FindError::None) {
+        const int skip = plan.at.first - back.block.first;
+        const bool joined = m_new && plan.at.kind == codeblock::Kind::Comment;
+        if (skip == 0 || (joined && skip > 0))
+            got = codeblock::TrimmedText(back.block).mid(skip, joined ? want.size() : -1);
+    }
     if (got != want) {
         qsizetype row = 0;
         while (row < want.size() && row < got.size() && got[row] == want[row])
@@ -163,4 +241,5 @@ void CBlockSource::Saved(const CPlan &plan)
     const codeblock::CFound found = codeblock::FindBlock(plan.bytes, ReadBackLine(plan), codeblock::SyntaxFor(m_file));
     if (found.error == codeblock::FindError::None)
         m_block = found.block;
+    m_new = false;
 }

@@ -13,7 +13,7 @@
 class CBlockSource
 {
 public:
-    enum class ReadResult { Ok, ReadFailed, NotInBlock, TabIndent, NotText };
+    enum class ReadResult { Ok, ReadFailed, NotInBlock, TabIndent, NotText, NoPlaceForNew };
 
     // "FILE:LINE" (LINE counted from 1) naming a file that exists, when the
     // whole text names none: a file whose name holds a colon opens as itself.
@@ -25,13 +25,19 @@ public:
     // file of the block already held looks for that block first, so a reload
     // after a change above it keeps to the same block.
     ReadResult Read(const QString &file, int line);
+    // A new, empty block that the first save inserts after line (from 1; 0
+    // at the top) of file. Until then it is new: it has no lines in the file
+    // and no location to open again.
+    ReadResult StartNew(const QString &file, int line);
+    bool IsNew() const { return m_new; }
 
     const QString &File() const { return m_file; }
     const codeblock::CBlock &Block() const { return m_block; }
     QByteArray DrawingText() const { return codeblock::DrawingText(m_block); }
     // "README.md:40-52", the block's content lines.
     QString Title() const;
-    // The text that opens this block again: "/path/README.md:40".
+    // The text that opens this block again: "/path/README.md:40"; empty for
+    // a new block.
     QString Location() const;
 
     // What a save over the file would write, found against the file as it is
@@ -53,7 +59,13 @@ public:
 
 private:
     static int ReadBackLine(const CPlan &plan);
+    CPlan PlanNew(const QByteArray &now, const QByteArrayList &rows) const;
+    CPlan Checked(CPlan plan, const QByteArrayList &rows) const;
 
     QString m_file;
     codeblock::CBlock m_block;
+    bool m_new = false;
+    int m_after = 0;          // a new block goes after this many lines
+    QByteArray m_anchor;      // the text of the line it goes after
+
 };

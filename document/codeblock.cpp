@@ -463,6 +463,62 @@ QByteArray Splice(const QByteArray &bytes, const CBlock &block, const QByteArray
     return bytes + joined + block.eol;
 }
 
+CFound NewBlockAfter(const QByteArray &bytes, int after, const QString &fileName)
+{
+    CFound result;
+    if (bytes.contains('\0')) {
+        result.error = FindError::NotText;
+        return result;
+    }
+    const std::vector<CLine> lines = SplitLines(bytes);
+    if (after < 0 || after > int(lines.size()))
+        return result;
+    const CSyntax syntax = SyntaxFor(fileName);
+    CBlock &block = result.block;
+    block.first = after;
+    block.eol = BlockEol(bytes, lines, after - 1);
+    if (syntax.markdown) {
+        for (const auto &[fence, b] : ScanFences(bytes, lines)) {
+            const int closing = b.unclosed ? int(lines.size()) : b.first + b.Count();
+            if (after - 1 >= fence && after - 1 < closing)
+                return result;
+        }
+        block.kind = Kind::Fence;
+        block.marker = "```";
+        block.opening = "```text";
+        result.error = FindError::None;
+        return result;
+    }
+    block.kind = Kind::Comment;
+    block.spaced = true;
+    const CFound around = after > 0 ? Locate(bytes, after - 1, syntax) : CFound();
+    if (around.error == FindError::None) {
+        block.indent = around.block.indent;
+        block.marker = around.block.marker;
+        block.spaced = around.block.spaced;
+    } else {
+        if (after > 0)
+            block.indent = LeadingBlanks(LineText(bytes, lines[size_t(after - 1)]));
+        const QByteArray first = syntax.markers.size() == 1 ? syntax.markers.front() : QByteArray("#");
+        block.marker = syntax.markers.contains("//") && syntax.markers.size() == 2 ? QByteArray("//") : first;
+    }
+    result.error = FindError::None;
+    return result;
+}
+
+QByteArray InsertBlock(const QByteArray &bytes, const CBlock &shape, int at, const QByteArrayList &rows)
+{
+    CBlock place = shape;
+    place.first = at;
+    place.lines.clear();
+    QByteArrayList lines = BlockLines(place, rows);
+    if (shape.kind == Kind::Fence) {
+        lines.prepend(shape.indent + shape.opening);
+        lines.append(shape.indent + shape.marker);
+    }
+    return Splice(bytes, place, lines);
+}
+
 CRelocated Relocate(const QByteArray &now, const CBlock &old, const CSyntax &syntax)
 {
     const std::vector<CBlock> exact = Twins(now, old, syntax);

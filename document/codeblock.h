@@ -96,6 +96,17 @@ QByteArrayList TrimmedText(const CBlock &block);
 // line end; the last keeps the old last line's lack of one.
 QByteArray Splice(const QByteArray &bytes, const CBlock &block, const QByteArrayList &lines);
 
+// A new block to go after `after` lines of the file (0: at the top): a
+// ```text fence in Markdown; in other files a comment in the marker and
+// indentation of the comment around that line, or in the file's own marker
+// ("//", "#", "--", ";") at that line's indentation. Its first is where its
+// lines go; it has none yet. NotInBlock here means the place lies inside a
+// fenced block, or past the end of the file.
+CFound NewBlockAfter(const QByteArray &bytes, int after, const QString &fileName);
+// The bytes with the new block inserted before line `at`, its fence lines
+// around the rows' lines in Markdown.
+QByteArray InsertBlock(const QByteArray &bytes, const CBlock &shape, int at, const QByteArrayList &rows);
+
 // Where the block read earlier lies in the file as it is now.
 enum class Relocation { Same, Moved, Changed, Lost };
 struct CRelocated

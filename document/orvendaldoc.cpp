@@ -341,6 +341,51 @@ bool COrvendalDoc::SaveBlock(const QString &path)
     if (!ReportSave(textfile::SaveFile(path, plan.bytes)))
         return false;
     m_block->Saved(plan);
+    FollowJoinedBlock();
+    return true;
+}
+
+void COrvendalDoc::FollowJoinedBlock()
+{
+    QByteArrayList held = codeblock::TrimmedText(m_block->Block());
+    while (!held.isEmpty() && held.last().isEmpty())
+        held.removeLast();
+    if (held == TrimmedRows())
+        return;
+    CGridRows scratch;
+    if (!AllocGrid(scratch, kMaxSize, kMaxSize))
+        return;
+    textfile::CGridTextReader reader(scratch, kMaxSize, kMaxSize);
+    const QByteArray text = m_block->DrawingText();
+    reader.Feed(text.constData(), text.size());
+    reader.Finish();
+    ResetUndo();
+    if (!TakeScratch(scratch, reader.Extent(), m_block->Title()))
+        return;
+    UpdateAllViews(nullptr);
+    if (noticed)
+        noticed(QStringLiteral("The new block joined the comment around it: the drawing is now %1.")
+                    .arg(m_block->Title()));
+}
+
+bool COrvendalDoc::StartNewBlock(const QString &location)
+{
+    QString file;
+    int line = 0;
+    if (!CBlockSource::ParseLocation(location, file, line)) {
+        AfxMessageBox(QStringLiteral("%1 does not name a line of a file (FILE:LINE)").arg(location));
+        return false;
+    }
+    auto source = std::make_unique<CBlockSource>();
+    const CBlockSource::ReadResult read = source->StartNew(file, line);
+    if (read != CBlockSource::ReadResult::Ok) {
+        AfxMessageBox(CBlockSource::ErrorText(read, file, line));
+        return false;
+    }
+    m_block = std::move(source);
+    m_cutOnOpen = false;
+    SetPathName(m_block->File());
+    SetModifiedFlag(false);
     return true;
 }
 
@@ -388,6 +433,8 @@ QString COrvendalDoc::FileOf(const QString &opened) const
 
 QString COrvendalDoc::Location() const
 {
+    // A new block has no place in the file yet: it has no name to open it
+    // again, and a recovered copy is saved under a name asked for.
     return m_block && GetPathName() == m_block->File() ? m_block->Location() : GetPathName();
 }
 

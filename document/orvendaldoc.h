@@ -46,6 +46,11 @@ public:
     // that block again (the grid stays); false, with no path, when the block
     // cannot be found, so that Save asks for a name.
     bool TakeRecoveredPath(const QString &path);
+    // File > New Block... and --new-block FILE:LINE, after a New: the blank
+    // drawing becomes a new block that the first save inserts after LINE of
+    // FILE. False, with the message shown and the drawing as it was, when
+    // no block can go there.
+    bool StartNewBlock(const QString &location);
     // Puts a recovered drawing in place of the current one: its size and its
     // height rows of width cells, with an empty undo ring, marked modified.
     // The size is not remembered for the next start. False when the grids
@@ -125,6 +130,9 @@ private:
     // extent, never shrunk; what lies beyond the largest grid is cut and said.
     bool TakeScratch(const CGridRows &scratch, const textfile::CGridExtent &extent, const QString &name);
     bool SaveBlock(const QString &path);
+    // After a save: a new comment that joined the comment around it makes
+    // that whole comment the drawing.
+    void FollowJoinedBlock();
     bool ReportSave(textfile::SaveResult result);
     // The drawing's rows as a block holds them: trailing blanks trimmed and
     // trailing blank rows dropped.

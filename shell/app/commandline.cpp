@@ -135,6 +135,10 @@ void ParseCommandLine(const QStringList &args, CCommandLineInfo &info, const Fil
             info.m_bShowVersion = true;
             continue;
         }
+        if (raw == QLatin1String("--new-block")) {
+            info.m_bNewBlock = true;
+            continue;
+        }
         const QString arg = unquote(raw, fileExists);
         if (isSwitch(arg, fileExists))
             parseSwitch(arg.mid(1), info);
@@ -148,7 +152,8 @@ void ParseCommandLine(const QStringList &args, CCommandLineInfo &info, const Fil
 QString UsageText()
 {
     return QStringLiteral(
-        "Usage: orvendal [FILE]\n"
+        "Usage: orvendal [FILE | FILE:LINE]\n"
+        "       orvendal --new-block FILE:LINE\n"
         "       orvendal -p FILE\n"
         "       orvendal -pt FILE PRINTER DRIVER PORT\n"
         "       orvendal -Unregister\n"
@@ -159,6 +164,9 @@ QString UsageText()
         "A diagram editor for drawings made of text characters.\n"
         "\n"
         "  FILE                       open this drawing instead of a new one\n"
+        "  FILE:LINE                  open the code or comment block around LINE of FILE\n"
+        "  --new-block FILE:LINE      start a drawing that the first save inserts after\n"
+        "                             LINE of FILE as a new block\n"
         "  -p FILE                    print the drawing on the default printer and end\n"
         "  -pt FILE PRINTER DRIVER PORT\n"
         "                             print the drawing on the named printer and end\n"

@@ -18,6 +18,8 @@ struct CCommandLineInfo
     bool m_bRunEmbedded = false;
     bool m_bShowHelp = false;
     bool m_bShowVersion = false;
+    // --new-block FILE:LINE: the file parameter names where a new block goes.
+    bool m_bNewBlock = false;
 
     // --export OUT IN and --export-dir DIR IN...: a drawing written in another
     // format without a window. The format and the scale as given, empty when

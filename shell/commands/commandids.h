@@ -43,6 +43,8 @@ constexpr int ID_EDIT_COPY_AS_STARS = 32854;
 constexpr int ID_EDIT_COPY_AS_TEXT = 32855;
 constexpr int ID_EDIT_DELETE = 32860;
 constexpr int ID_EDIT_PASTE_TRANSPARENT = 32861;
+// A diagram kept in another file.
+constexpr int ID_FILE_NEW_BLOCK = 32870;
 
 // Dialogs and their controls.
 constexpr int IDD_ABOUTBOX = 100;

@@ -53,6 +53,8 @@ private slots:
     void secondWriter();
     void rowsThatWouldEndTheBlock_data();
     void rowsThatWouldEndTheBlock();
+    void newBlock_data();
+    void newBlock();
     void colonInName();
     void cutBlockAsks();
     void saveAsElsewhereLeavesTheFile();
@@ -286,6 +288,71 @@ void tst_CodeBlock::rowsThatWouldEndTheBlock()
     QVERIFY2(answers.texts.first().startsWith(QLatin1String("Row 2 of the drawing")) || drawn.count('\n') == 0,
              qPrintable(answers.texts.first()));
     QCOMPARE(ReadAll(m_path), before);
+}
+
+void tst_CodeBlock::newBlock_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<QByteArray>("other");    // written by another program before the save; empty: none
+    QTest::addColumn<QString>("drawn");
+    QTest::addColumn<QByteArray>("saved");    // empty: refused at the start, the file as it was
+    QTest::addColumn<QString>("title");       // after the save
+
+    QTest::newRow("markdown") << "a.md" << QByteArray("# T\n\ntext\n") << 2 << QByteArray() << "+-+"
+                              << QByteArray("# T\n\n```text\n+-+\n```\ntext\n") << "a.md:4";
+    QTest::newRow("markdown, CR LF, no last line end")
+        << "b.md" << QByteArray("a\r\nb") << 2 << QByteArray() << "-\n|"
+        << QByteArray("a\r\nb\r\n```text\r\n-\r\n|\r\n```") << "b.md:4-5";
+    QTest::newRow("markdown, a paragraph added above")
+        << "c.md" << QByteArray("a\n\nb\n") << 1 << QByteArray("new\na\n\nb\n") << "-"
+        << QByteArray("new\na\n```text\n-\n```\n\nb\n") << "c.md:4";
+    QTest::newRow("inside a fenced block") << "d.md" << QByteArray("```\nx\n```\n") << 2 << QByteArray() << "-"
+                                           << QByteArray() << "";
+    QTest::newRow("past the end") << "e.md" << QByteArray("x\n") << 3 << QByteArray() << "-" << QByteArray() << "";
+    QTest::newRow("source, the line's indentation")
+        << "f.cpp" << QByteArray("int f() {\n    return 0;\n}\n") << 2 << QByteArray() << "+-+"
+        << QByteArray("int f() {\n    return 0;\n    // +-+\n}\n") << "f.cpp:3";
+    QTest::newRow("hash by extension") << "g.py" << QByteArray("x = 1\n") << 1 << QByteArray() << "a-b"
+                                       << QByteArray("x = 1\n# a-b\n") << "g.py:2";
+    QTest::newRow("joins the comment around it")
+        << "h.cpp" << QByteArray("// intro\nint a;\n") << 1 << QByteArray() << "x"
+        << QByteArray("// intro\n// x\nint a;\n") << "h.cpp:1-2";
+}
+
+void tst_CodeBlock::newBlock()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, before);
+    QFETCH(int, after);
+    QFETCH(QByteArray, other);
+    QFETCH(QString, drawn);
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, title);
+
+    m_path = m_dir.filePath(name);
+    QVERIFY(WriteBytes(m_path, before));
+    Answers answers;
+    const bool started = m_doc->StartNewBlock(m_path + QStringLiteral(":%1").arg(after));
+    QCOMPARE(started, !saved.isEmpty());
+    if (!started) {
+        QCOMPARE(answers.texts.size(), 1);
+        QCOMPARE(ReadAll(m_path), before);
+        return;
+    }
+    QCOMPARE(m_doc->Location(), QString());
+    if (!other.isEmpty())
+        QVERIFY(WriteBytes(m_path, other));
+    Draw(*m_doc, drawn);
+    QVERIFY(m_doc->OnSaveDocument(m_path));
+    m_doc->SetPathName(m_path);
+    QCOMPARE(ReadAll(m_path), saved);
+    QCOMPARE(m_doc->GetTitle(), title);
+    // Saved once, it is a block like any other.
+    QVERIFY(!m_doc->Location().isEmpty());
+    QVERIFY(m_doc->OnSaveDocument(m_path));
+    QCOMPARE(ReadAll(m_path), saved);
 }
 
 void tst_CodeBlock::colonInName()
