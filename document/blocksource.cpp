@@ -2,6 +2,7 @@
 
 #include "document/textfile.h"
 #include "shell/framework/filelocation.h"
+#include "shell/framework/filestamp.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,13 @@ bool ReadAll(const QString &path, QByteArray &bytes)
         return false;
     bytes = file.readAll();
     return file.error() == QFileDevice::NoError;
+}
+
+QByteArray DigestOf(const QByteArray &bytes)
+{
+    CFileDigest digest;
+    digest.Add(bytes.constData(), bytes.size());
+    return digest.Result();
 }
 
 } // namespace
@@ -78,6 +86,7 @@ CBlockSource::ReadResult CBlockSource::Read(const QString &file, int line)
     }
     m_file = full;
     m_block = std::move(found.block);
+    m_digest = DigestOf(bytes);
     return ReadResult::Ok;
 }
 
@@ -242,4 +251,5 @@ void CBlockSource::Saved(const CPlan &plan)
     if (found.error == codeblock::FindError::None)
         m_block = found.block;
     m_new = false;
+    m_digest = DigestOf(plan.bytes);
 }

@@ -32,6 +32,8 @@ public:
     bool IsNew() const { return m_new; }
 
     const QString &File() const { return m_file; }
+    // The digest of the file's bytes as last read or written here.
+    const QByteArray &Digest() const { return m_digest; }
     const codeblock::CBlock &Block() const { return m_block; }
     QByteArray DrawingText() const { return codeblock::DrawingText(m_block); }
     // "README.md:40-52", the block's content lines.
@@ -64,6 +66,7 @@ private:
 
     QString m_file;
     codeblock::CBlock m_block;
+    QByteArray m_digest;
     bool m_new = false;
     int m_after = 0;          // a new block goes after this many lines
     QByteArray m_anchor;      // the text of the line it goes after

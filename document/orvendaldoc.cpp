@@ -8,6 +8,7 @@
 #include "shell/commands/commandids.h"
 #include "shell/commands/settingskeys.h"
 #include "shell/framework/cmdui.h"
+#include "shell/framework/filestamp.h"
 #include "shell/framework/message.h"
 #include "shell/framework/settingsstore.h"
 
@@ -217,12 +218,14 @@ bool COrvendalDoc::OnOpenDocument(const QString &path)
     if (!AllocGrid(scratch, kMaxSize, kMaxSize))
         return false;
     textfile::CGridExtent extent;
-    if (textfile::ReadGridFile(path, scratch, kMaxSize, kMaxSize, &extent) != textfile::ReadResult::Ok) {
+    QByteArray digest;
+    if (textfile::ReadGridFile(path, scratch, kMaxSize, kMaxSize, &extent, &digest) != textfile::ReadResult::Ok) {
         ShowReadError(path);
         return false;
     }
     if (!TakeScratch(scratch, extent, FileName(path)))
         return false;
+    SetFileDigest(digest);
     m_block.reset();
     return true;
 }
@@ -250,6 +253,7 @@ bool COrvendalDoc::OpenBlock(const QString &file, int line)
         std::swap(m_block, source);
         return false;
     }
+    SetFileDigest(m_block->Digest());
     if (m_block->Block().unclosed && noticed)
         noticed(QStringLiteral("The code block at %1 is never closed: it runs to the end of the file.")
                     .arg(m_block->Title()));
@@ -294,7 +298,7 @@ bool COrvendalDoc::OnSaveDocument(const QString &path)
     if (m_block && QFileInfo(path).absoluteFilePath() == m_block->File())
         return SaveBlock(path);
     const QByteArray bytes = textfile::GridFileText(m_rows, m_width, m_height);
-    if (!ReportSave(textfile::SaveFile(path, bytes)))
+    if (!ReportSave(textfile::SaveFile(path, bytes), bytes))
         return false;
     // The drawing is a file of its own now.
     m_block.reset();
@@ -338,7 +342,7 @@ bool COrvendalDoc::SaveBlock(const QString &path)
         return false;
     }
     }
-    if (!ReportSave(textfile::SaveFile(path, plan.bytes)))
+    if (!ReportSave(textfile::SaveFile(path, plan.bytes), plan.bytes))
         return false;
     m_block->Saved(plan);
     FollowJoinedBlock();
@@ -389,14 +393,18 @@ bool COrvendalDoc::StartNewBlock(const QString &location)
     return true;
 }
 
-bool COrvendalDoc::ReportSave(textfile::SaveResult result)
+bool COrvendalDoc::ReportSave(textfile::SaveResult result, const QByteArray &bytes)
 {
     switch (result) {
-    case textfile::SaveResult::Ok:
+    case textfile::SaveResult::Ok: {
         // The file now holds what is shown, whatever name it went to.
         m_cutOnOpen = false;
+        CFileDigest digest;
+        digest.Add(bytes.constData(), bytes.size());
+        SetFileDigest(digest.Result());
         SetModifiedFlag(false);
         return true;
+    }
     case textfile::SaveResult::OpenFailed:
         AfxMessageBox(QStringLiteral("File error"));
         return false;

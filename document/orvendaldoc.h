@@ -133,7 +133,8 @@ private:
     // After a save: a new comment that joined the comment around it makes
     // that whole comment the drawing.
     void FollowJoinedBlock();
-    bool ReportSave(textfile::SaveResult result);
+    // Shows a failed save's message; after a good one, the file holds bytes.
+    bool ReportSave(textfile::SaveResult result, const QByteArray &bytes);
     // The drawing's rows as a block holds them: trailing blanks trimmed and
     // trailing blank rows dropped.
     QByteArrayList TrimmedRows() const;

@@ -2,6 +2,7 @@
 
 #include "document/inplacesink.h"
 #include "document/replacesink.h"
+#include "shell/framework/filestamp.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,20 +24,40 @@ namespace {
 // file.
 constexpr qint64 kChunk = 64 * 1024;
 
+// With a digest, every byte read goes into it too, and once the reader wants
+// no more the rest of the file is read for the digest alone (up to what it
+// covers); a digest that could not take the whole file is left empty.
 template <typename Reader>
-ReadResult ReadChunks(QIODevice &device, Reader &reader)
+ReadResult ReadChunks(QIODevice &device, Reader &reader, QByteArray *digestOut = nullptr)
 {
     QByteArray chunk(kChunk, Qt::Uninitialized);
+    CFileDigest digest;
+    bool wanted = true;
     for (;;) {
         const qint64 n = device.read(chunk.data(), kChunk);
-        if (n < 0)
-            return ReadResult::ReadFailed;
+        if (n < 0) {
+            if (wanted)
+                return ReadResult::ReadFailed;
+            if (digestOut)
+                digestOut->clear();
+            return ReadResult::Ok;
+        }
         if (n == 0)
             break;
-        if (!reader.Feed(chunk.constData(), n))
-            return ReadResult::Ok;
+        if (digestOut)
+            digest.Add(chunk.constData(), n);
+        if (wanted && !reader.Feed(chunk.constData(), n)) {
+            wanted = false;
+            if (!digestOut)
+                return ReadResult::Ok;
+        }
+        if (!wanted && digest.Full())
+            break;
     }
-    reader.Finish();
+    if (wanted)
+        reader.Finish();
+    if (digestOut)
+        *digestOut = digest.Result();
     return ReadResult::Ok;
 }
 
@@ -208,21 +229,23 @@ void ReadGridText(const QByteArray &bytes, CGridRows &rows, int width, int heigh
         reader.Finish();
 }
 
-ReadResult ReadGridFrom(QIODevice &device, CGridRows &rows, int width, int height, CGridExtent *extent)
+ReadResult ReadGridFrom(QIODevice &device, CGridRows &rows, int width, int height, CGridExtent *extent,
+                        QByteArray *digest)
 {
     CGridTextReader reader(rows, width, height);
-    const ReadResult result = reader.Done() ? ReadResult::Ok : ReadChunks(device, reader);
+    const ReadResult result = reader.Done() && !digest ? ReadResult::Ok : ReadChunks(device, reader, digest);
     if (extent && result == ReadResult::Ok)
         *extent = reader.Extent();
     return result;
 }
 
-ReadResult ReadGridFile(const QString &path, CGridRows &rows, int width, int height, CGridExtent *extent)
+ReadResult ReadGridFile(const QString &path, CGridRows &rows, int width, int height, CGridExtent *extent,
+                        QByteArray *digest)
 {
     QFile file;
     if (!OpenRegularFile(path, file))
         return ReadResult::OpenFailed;
-    return ReadGridFrom(file, rows, width, height, extent);
+    return ReadGridFrom(file, rows, width, height, extent, digest);
 }
 
 // ---- Reading a library file ------------------------------------------------

@@ -112,12 +112,14 @@ private:
 void ReadGridText(const QByteArray &bytes, CGridRows &rows, int width, int height);
 // Reads in bounded chunks and stops as soon as the reader is done, so a huge
 // file costs no more than the rows it fills. The extent, when asked for, is
-// set on success.
+// set on success. The digest, when asked for, is the CFileDigest of the
+// file's bytes (read on past the rows for it, up to what it covers), or empty
+// when they could not all be read.
 ReadResult ReadGridFrom(QIODevice &device, CGridRows &rows, int width, int height,
-                        CGridExtent *extent = nullptr);
+                        CGridExtent *extent = nullptr, QByteArray *digest = nullptr);
 // Refuses anything but a regular file, without blocking on a FIFO.
 ReadResult ReadGridFile(const QString &path, CGridRows &rows, int width, int height,
-                        CGridExtent *extent = nullptr);
+                        CGridExtent *extent = nullptr, QByteArray *digest = nullptr);
 
 // A library file's text with the same line-end and Ctrl-Z conventions: a CR
 // LF pair becomes LF. The text ends at its first zero byte, as placement reads

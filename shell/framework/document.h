@@ -2,6 +2,7 @@
 
 #include "shell/framework/cmdtarget.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <utility>
@@ -61,6 +62,12 @@ public:
     // A failed save hook that asks for Save As instead.
     void RequestSaveAs() { m_saveAsWanted = true; }
     bool TakeSaveAsRequest() { return std::exchange(m_saveAsWanted, false); }
+    // The digest (CFileDigest) of the bytes the open hook last read or the
+    // save hook last wrote, so that the file is later known by what it held
+    // then; empty when the hook did not say. The template clears it before
+    // each hook.
+    const QByteArray &FileDigest() const { return m_fileDigest; }
+    void SetFileDigest(const QByteArray &digest) { m_fileDigest = digest; }
 
     // Called whenever the title changes, so the frame can follow it.
     std::function<void()> titleChanged;
@@ -76,5 +83,6 @@ private:
     QString m_path;
     bool m_modified = false;
     bool m_saveAsWanted = false;
+    QByteArray m_fileDigest;
     std::vector<CView *> m_views;
 };

@@ -110,7 +110,7 @@ void CMainFrame::CreateStatusBar()
 void CMainFrame::SetMessageText(const QString &text)
 {
     if (m_message)
-        m_message->setText(text.isEmpty() ? QStringLiteral("Ready") : text);
+        m_message->setText(text.isEmpty() ? IdleText() : text);
 }
 
 void CMainFrame::ClearMessageText()
