@@ -52,6 +52,7 @@ COrvendalDoc::COrvendalDoc(CDocHost *host) : m_host(host)
     m_height = SizeSetting(settingskeys::kHeight, 24);
     ClearSelection();
     m_firstNew = 1;
+    m_form = CFileForm::NewDrawing(DefaultLineEnd());
     if (AllocRows(m_rows))
         AllocUndo();
     RegisterCommands();
@@ -79,6 +80,19 @@ void COrvendalDoc::RegisterCommands()
     HandleCommand(ID_EDIT_DELETE, [this] { blockedit::DeleteSelection(*this); });
     HandleUpdate(ID_EDIT_DELETE, [this](CCmdUI &ui) { ui.Enable(HasSelection()); });
     HandleCommand(ID_INSERT_TEXT, [this] { OnInsertText(); });
+    for (const LineEnd end : {LineEnd::LF, LineEnd::CRLF}) {
+        const int id = end == LineEnd::LF ? ID_FILE_LINE_ENDS_LF : ID_FILE_LINE_ENDS_CRLF;
+        HandleCommand(id, [this, end] { SetLineEnds(end); });
+        // A block is written in its file's own line ends.
+        HandleUpdate(id, [this, end](CCmdUI &ui) {
+            ui.SetCheck(m_form.Uniform() == end ? 1 : 0);
+            ui.Enable(!m_block);
+        });
+    }
+    HandleUpdate(ID_INDICATOR_LINE_ENDS, [this](CCmdUI &ui) {
+        ui.SetText(LineEndsText());
+        ui.Enable();
+    });
     HandleCommand(ID_INSERT_LIBRARY, [this] { OnInsertLibrary(); });
     using drawingexport::CopyAsStyle;
     const std::pair<int, CopyAsStyle> copyAs[] = {
@@ -185,6 +199,7 @@ bool COrvendalDoc::OnNewDocument()
     if (!ReplaceGrids(width, height))
         return false;
     m_cutOnOpen = false;
+    m_form = CFileForm::NewDrawing(DefaultLineEnd());
     m_block.reset();
 
     CSettingsStore::WriteProfileInts(settingskeys::kDefault,
@@ -214,18 +229,25 @@ bool COrvendalDoc::OnOpenDocument(const QString &path)
         return OpenBlock(file, line);
     // 2. Read into a scratch grid of the largest size; the drawing changes
     // only when all went well.
+    // The reader blanks every cell it does not fill.
     CGridRows scratch;
-    if (!AllocGrid(scratch, kMaxSize, kMaxSize))
+    if (!AllocUnfilledRows(scratch, kMaxSize, kMaxSize)) {
+        AfxMessageBox(QStringLiteral("Memory error"));
         return false;
+    }
     textfile::CGridExtent extent;
+    CFileForm form;
     QByteArray digest;
-    if (textfile::ReadGridFile(path, scratch, kMaxSize, kMaxSize, &extent, &digest) != textfile::ReadResult::Ok) {
+    if (textfile::ReadGridFile(path, scratch, kMaxSize, kMaxSize, &extent, &form, &digest) !=
+        textfile::ReadResult::Ok) {
         ShowReadError(path);
         return false;
     }
+    form.ChooseNewLines(DefaultLineEnd());
     if (!TakeScratch(scratch, extent, FileName(path)))
         return false;
     SetFileDigest(digest);
+    m_form = std::move(form);
     m_block.reset();
     return true;
 }
@@ -254,22 +276,26 @@ bool COrvendalDoc::OpenBlock(const QString &file, int line)
         return false;
     }
     SetFileDigest(m_block->Digest());
+    m_form = CFileForm::NewDrawing(m_block->Block().eol == "\r\n" ? LineEnd::CRLF : LineEnd::LF);
     if (m_block->Block().unclosed && noticed)
         noticed(QStringLiteral("The code block at %1 is never closed: it runs to the end of the file.")
                     .arg(m_block->Title()));
     return true;
 }
 
-bool COrvendalDoc::TakeScratch(const CGridRows &scratch, const textfile::CGridExtent &extent, const QString &name)
+// 3. of an open: grow, never shrink; built like a New of that size, the
+// settings left alone. What lies beyond the largest grid is cut and said.
+bool COrvendalDoc::TakeScratch(CGridRows &scratch, const textfile::CGridExtent &extent, const QString &name)
 {
-    // Grow, never shrink; built like a New of that size, the settings left
-    // alone.
     const int width = std::max(m_width, std::min(extent.columns, kMaxSize));
     const int height = std::max(m_height, std::min(extent.rows, kMaxSize));
     if ((width != m_width || height != m_height) && !ReplaceGrids(width, height))
         return false;
-    for (int r = 0; r < m_height; ++r)
-        std::memcpy(m_rows[r], scratch[r], static_cast<size_t>(m_width));
+    if (m_width == kMaxSize && m_height == kMaxSize)
+        std::swap(m_rows, scratch);
+    else
+        for (int r = 0; r < m_height; ++r)
+            std::memcpy(m_rows[r], scratch[r], static_cast<size_t>(m_width));
     m_cutOnOpen = extent.columns > kMaxSize || extent.rows > kMaxSize;
     SetModifiedFlag(false);
     if (m_cutOnOpen)
@@ -286,8 +312,9 @@ bool COrvendalDoc::OnSaveDocument(const QString &path)
 {
     if (!m_rows)
         return false;
-    // Over the file it came from, a cut drawing would lose the part not shown.
-    if (m_cutOnOpen && path == GetPathName()) {
+    // Over the file it came from, a cut drawing would lose the part not shown,
+    // and so would one whose file held more than could be kept.
+    if ((m_cutOnOpen || m_form.lost) && path == GetPathName()) {
         const QString question = QStringLiteral("Saving will remove the part of %1 that is not shown. Save anyway?");
         const QString name = m_block ? m_block->Title() : FileName(path);
         if (AfxMessageBox(question.arg(name), MsgButtons::YesNo) != MsgAnswer::Yes) {
@@ -297,12 +324,43 @@ bool COrvendalDoc::OnSaveDocument(const QString &path)
     }
     if (m_block && QFileInfo(path).absoluteFilePath() == m_block->File())
         return SaveBlock(path);
-    const QByteArray bytes = textfile::GridFileText(m_rows, m_width, m_height);
-    if (!ReportSave(textfile::SaveFile(path, bytes), bytes))
+    CFileForm written;
+    const QByteArray bytes = textfile::FormFileText(m_rows, m_width, m_height, m_form, &written);
+    if (!ReportSave(textfile::SaveFile(path, bytes)))
         return false;
-    // The drawing is a file of its own now.
+    // The file now holds what is shown, whatever name it went to; the
+    // drawing is a file of its own now.
+    TakeSaved(bytes);
+    m_form = std::move(written);
     m_block.reset();
     return true;
+}
+
+void COrvendalDoc::TakeSaved(const QByteArray &bytes)
+{
+    m_cutOnOpen = false;
+    CFileDigest digest;
+    digest.Add(bytes.constData(), bytes.size());
+    SetFileDigest(digest.Result());
+    SetModifiedFlag(false);
+}
+
+bool COrvendalDoc::ReportSave(textfile::SaveResult result)
+{
+    switch (result) {
+    case textfile::SaveResult::Ok:
+        return true;
+    case textfile::SaveResult::OpenFailed:
+        AfxMessageBox(QStringLiteral("File error"));
+        return false;
+    case textfile::SaveResult::WriteFailed:
+        AfxMessageBox(QStringLiteral("Write error"));
+        return false;
+    case textfile::SaveResult::CommitFailed:
+        AfxMessageBox(QStringLiteral("Can't close file"));
+        return false;
+    }
+    return false;
 }
 
 // Over the file a block came from: only the block's lines are written, into
@@ -342,8 +400,9 @@ bool COrvendalDoc::SaveBlock(const QString &path)
         return false;
     }
     }
-    if (!ReportSave(textfile::SaveFile(path, plan.bytes), plan.bytes))
+    if (!ReportSave(textfile::SaveFile(path, plan.bytes)))
         return false;
+    TakeSaved(plan.bytes);
     m_block->Saved(plan);
     FollowJoinedBlock();
     return true;
@@ -391,31 +450,6 @@ bool COrvendalDoc::StartNewBlock(const QString &location)
     SetPathName(m_block->File());
     SetModifiedFlag(false);
     return true;
-}
-
-bool COrvendalDoc::ReportSave(textfile::SaveResult result, const QByteArray &bytes)
-{
-    switch (result) {
-    case textfile::SaveResult::Ok: {
-        // The file now holds what is shown, whatever name it went to.
-        m_cutOnOpen = false;
-        CFileDigest digest;
-        digest.Add(bytes.constData(), bytes.size());
-        SetFileDigest(digest.Result());
-        SetModifiedFlag(false);
-        return true;
-    }
-    case textfile::SaveResult::OpenFailed:
-        AfxMessageBox(QStringLiteral("File error"));
-        return false;
-    case textfile::SaveResult::WriteFailed:
-        AfxMessageBox(QStringLiteral("Write error"));
-        return false;
-    case textfile::SaveResult::CommitFailed:
-        AfxMessageBox(QStringLiteral("Can't close file"));
-        return false;
-    }
-    return false;
 }
 
 QByteArrayList COrvendalDoc::TrimmedRows() const
@@ -474,7 +508,7 @@ bool COrvendalDoc::TakeRecoveredPath(const QString &path)
     return true;
 }
 
-bool COrvendalDoc::TakeRecovered(int width, int height, const QByteArray &cells)
+bool COrvendalDoc::TakeRecovered(int width, int height, const QByteArray &cells, const CFileForm *form)
 {
     if (width < kMinSize || width > kMaxSize || height < kMinSize || height > kMaxSize
         || cells.size() != qsizetype(width) * height)
@@ -483,6 +517,7 @@ bool COrvendalDoc::TakeRecovered(int width, int height, const QByteArray &cells)
         return false;
     for (int r = 0; r < height; ++r)
         std::memcpy(m_rows[r], cells.constData() + qsizetype(r) * width, size_t(width));
+    m_form = form ? *form : CFileForm::NewDrawing(LineEnd::CRLF);
     ResetUndo();
     m_block.reset();
     if (HasSelection()
@@ -491,6 +526,31 @@ bool COrvendalDoc::TakeRecovered(int width, int height, const QByteArray &cells)
     SetModifiedFlag(true);
     UpdateAllViews(nullptr);
     return true;
+}
+
+// ---- Line ends ---------------------------------------------------------------
+
+LineEnd COrvendalDoc::DefaultLineEnd()
+{
+    const QString value = CSettingsStore::GetProfileString(settingskeys::kDefault, settingskeys::kLineEnds,
+                                                           QStringLiteral("crlf"));
+    return value == QLatin1String("lf") ? LineEnd::LF : LineEnd::CRLF;
+}
+
+void COrvendalDoc::SetLineEnds(LineEnd end)
+{
+    if (m_form.SetLineEnds(end))
+        SetModifiedFlag(true);
+}
+
+QString COrvendalDoc::LineEndsText() const
+{
+    switch (m_form.Uniform()) {
+    case LineEnd::LF: return QStringLiteral("LF");
+    case LineEnd::CRLF: return QStringLiteral("CR LF");
+    case LineEnd::None: break;
+    }
+    return QStringLiteral("Mixed");
 }
 
 // ---- Undo ring ---------------------------------------------------------------

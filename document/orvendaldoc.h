@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/drawingexport.h"
+#include "document/fileform.h"
 #include "document/gridrows.h"
 #include "document/textfile.h"
 #include "shell/framework/document.h"
@@ -55,7 +56,15 @@ public:
     // height rows of width cells, with an empty undo ring, marked modified.
     // The size is not remembered for the next start. False when the grids
     // cannot be built ("Memory error" has been shown); the drawing stays.
-    bool TakeRecovered(int width, int height, const QByteArray &cells);
+    // Without a form it saves as a new drawing with CR LF line ends.
+    bool TakeRecovered(int width, int height, const QByteArray &cells, const CFileForm *form = nullptr);
+
+    // File > Line Ends: every line of the next save ends so.
+    void SetLineEnds(LineEnd end);
+    // The status pane's text: "LF", "CR LF" or "Mixed".
+    QString LineEndsText() const;
+    // The line ends of a new drawing, from the settings.
+    static LineEnd DefaultLineEnd();
 
     // Undo ring. A push records a new step and gives up the steps to redo;
     // Undo and Redo exchange the grid with the snapshot they restore, so the
@@ -118,6 +127,8 @@ public:
     int m_height = 24;
     // The open file held more than the largest grid; saving over it asks.
     bool m_cutOnOpen = false;
+    // How the file the drawing came from is laid out, for the next save.
+    CFileForm m_form;
 
 private:
     static bool AllocGrid(CGridRows &target, int width, int height);
@@ -128,13 +139,15 @@ private:
     bool OpenBlock(const QString &file, int line);
     // The scratch grid read at an open becomes the drawing: grown to fit the
     // extent, never shrunk; what lies beyond the largest grid is cut and said.
-    bool TakeScratch(const CGridRows &scratch, const textfile::CGridExtent &extent, const QString &name);
+    bool TakeScratch(CGridRows &scratch, const textfile::CGridExtent &extent, const QString &name);
     bool SaveBlock(const QString &path);
     // After a save: a new comment that joined the comment around it makes
     // that whole comment the drawing.
     void FollowJoinedBlock();
-    // Shows a failed save's message; after a good one, the file holds bytes.
-    bool ReportSave(textfile::SaveResult result, const QByteArray &bytes);
+    // Shows a failed save's message; true for a good one.
+    bool ReportSave(textfile::SaveResult result);
+    // After a good save: the file holds these bytes and what is shown.
+    void TakeSaved(const QByteArray &bytes);
     // The drawing's rows as a block holds them: trailing blanks trimmed and
     // trailing blank rows dropped.
     QByteArrayList TrimmedRows() const;

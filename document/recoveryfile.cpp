@@ -15,13 +15,41 @@ namespace recoveryfile {
 namespace {
 
 const QByteArray kMagic = QByteArrayLiteral("orvendal recovery 1");
-// Five header lines and the optional fields, each of bounded length, and the
-// largest grid.
+
+// ---- The file form, after the fields ----------------------------------------
+// Optional: a file without it is a drawing saved as a new one. It comes last,
+// since it ends in the file's own bytes. Covered by the digest with the rows.
+
+// Its bytes, a line for each line of the largest grid and its head.
+constexpr qint64 kMaxFormSection = 2 * CFileForm::kKeptLimit + qint64(COrvendalDoc::kMaxSize) * 96 + 256;
+const QByteArray kFormStart = QByteArrayLiteral("form ");
+
+QByteArray FormSection(const CFileForm *form)
+{
+    return form ? form->Serialize() : QByteArray();
+}
+
+bool ReadFormSection(const QByteArray &section, std::optional<CFileForm> &form)
+{
+    form.reset();
+    if (section.isEmpty())
+        return true;
+    CFileForm read;
+    if (!CFileForm::Deserialize(section, read))
+        return false;
+    form = std::move(read);
+    return true;
+}
+
+// ---- End of the file form ---------------------------------------------------
+
+// Five header lines and the optional fields, each of bounded length, the
+// largest grid and the form.
 constexpr int kMaxFields = 16;
 constexpr qint64 kMaxLine = 16 * 1024;
 constexpr qint64 kMaxHeader = 5 * kMaxLine;
-constexpr qint64 kMaxFile =
-    kMaxHeader + qint64(COrvendalDoc::kMaxSize) * (COrvendalDoc::kMaxSize + 1) + kMaxFields * kMaxLine;
+constexpr qint64 kMaxFile = kMaxHeader + qint64(COrvendalDoc::kMaxSize) * (COrvendalDoc::kMaxSize + 1)
+                            + kMaxFields * kMaxLine + kMaxFormSection;
 
 QByteArray Digest(const QByteArray &head, const char *rows, qsizetype size, const QByteArray &fields)
 {
@@ -87,14 +115,20 @@ bool ReadFileField(const QByteArray &value, CFileState &read)
     return std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; });
 }
 
-// The lines after the rows. False for a field this version knows whose
-// value is wrong, or for what is no field at all; other names are left for
-// later versions.
-bool ReadFields(const QByteArray &lines, CFileFacts &file)
+// The lines after the rows, up to the form when there is one (`formAt` is
+// set to where it starts). False for a field this version knows whose value
+// is wrong, or for what is no field at all; other names are left for later
+// versions.
+bool ReadFields(const QByteArray &lines, CFileFacts &file, qsizetype &formAt)
 {
     qsizetype pos = 0;
     QByteArray line, value;
+    formAt = lines.size();
     for (int n = 0; pos < lines.size(); ++n) {
+        if (QByteArrayView(lines).sliced(pos).startsWith(kFormStart)) {
+            formAt = pos;
+            return true;
+        }
         if (n == kMaxFields || !NextLine(lines, pos, line) || line.size() > kMaxLine)
             return false;
         if (Field(line, "cut", value)) {
@@ -114,7 +148,7 @@ bool ReadFields(const QByteArray &lines, CFileFacts &file)
 } // namespace
 
 QByteArray Encode(const CGridRows &rows, int width, int height, const QString &title, const QString &path,
-                  const CFileFacts &file)
+                  const CFileFacts &file, const CFileForm *form)
 {
     QByteArray head;
     head += kMagic + '\n';
@@ -128,8 +162,8 @@ QByteArray Encode(const CGridRows &rows, int width, int height, const QString &t
         body.append(rows[r], width);
         body.append('\n');
     }
-    const QByteArray fields = FieldLines(file);
-    return head + "blake2b " + Digest(head, body.constData(), body.size(), fields) + '\n' + body + fields;
+    const QByteArray trailer = FieldLines(file) + FormSection(form);
+    return head + "blake2b " + Digest(head, body.constData(), body.size(), trailer) + '\n' + body + trailer;
 }
 
 bool Decode(const QByteArray &bytes, CRecoveredDrawing &out)
@@ -161,11 +195,13 @@ bool Decode(const QByteArray &bytes, CRecoveredDrawing &out)
     if (bytes.size() - pos < stride * height)
         return false;
     const char *rows = bytes.constData() + pos;
-    const QByteArray fields = bytes.mid(pos + stride * height);
-    if (Digest(bytes.left(headEnd), rows, stride * height, fields) != digest)
+    const QByteArray trailer = bytes.mid(pos + stride * height);
+    if (Digest(bytes.left(headEnd), rows, stride * height, trailer) != digest)
         return false;
     CFileFacts file;
-    if (!ReadFields(fields, file))
+    qsizetype formAt = trailer.size();
+    std::optional<CFileForm> form;
+    if (!ReadFields(trailer, file, formAt) || !ReadFormSection(trailer.mid(formAt), form))
         return false;
     QByteArray cells;
     cells.reserve(qsizetype(width) * height);
@@ -182,6 +218,7 @@ bool Decode(const QByteArray &bytes, CRecoveredDrawing &out)
     out.path = QString::fromUtf8(QByteArray::fromPercentEncoding(path));
     out.cells = cells;
     out.file = file;
+    out.form = std::move(form);
     return true;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "document/fileform.h"
 #include "document/gridrows.h"
 #include "shell/framework/filestamp.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 // The recovery file: a drawing kept while it is modified, so that a program
 // ended by a signal, a logout or a lost display can give it back at the next
@@ -17,6 +20,7 @@
 //   blake2b <BLAKE2b-256 hex digest of the lines above, the rows and the fields>
 //   <height rows of exactly width cells, each followed by LF>
 //   <optional fields, one "name value" line each, see CFileFacts>
+//   [the drawing's file form, when it has one: CFileForm::Serialize()]
 //
 // Cells are stored as they are: a row is its fixed number of bytes, so no
 // cell byte needs escaping. The optional fields come after the rows, so the
@@ -45,11 +49,14 @@ struct CRecoveredDrawing
     // height rows of width cells, without terminators.
     QByteArray cells;
     CFileFacts file;
+    // How the drawing's file is laid out; none in a file written before
+    // forms were kept.
+    std::optional<CFileForm> form;
 };
 
-// The file's bytes for a grid.
+// The file's bytes for a grid, and its file form when given.
 QByteArray Encode(const CGridRows &rows, int width, int height, const QString &title, const QString &path,
-                  const CFileFacts &file = {});
+                  const CFileFacts &file = {}, const CFileForm *form = nullptr);
 // False for anything that is not a whole, undamaged recovery file of a size
 // the document accepts; `out` is then left as it was.
 bool Decode(const QByteArray &bytes, CRecoveredDrawing &out);

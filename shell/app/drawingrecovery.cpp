@@ -83,7 +83,7 @@ void CDrawingRecovery::Attach(CSingleDocTemplate *docTemplate)
             return false;
         const recoveryfile::CFileFacts facts{d->m_cutOnOpen, m_template->ReadState()};
         const QByteArray bytes = recoveryfile::Encode(d->m_rows, d->m_width, d->m_height, d->GetTitle(),
-                                                      d->Location(), facts);
+                                                      d->Location(), facts, &d->m_form);
         return textfile::SaveFile(file, bytes) == textfile::SaveResult::Ok;
     };
     m_keeper.unsafe = [this](const QString &places) { TellUnsafe(places); };
@@ -151,7 +151,8 @@ void CDrawingRecovery::OfferRecovered()
 bool CDrawingRecovery::Open(const recoveryfile::CRecoveredDrawing &drawing)
 {
     COrvendalDoc *doc = Document();
-    if (!doc || !doc->TakeRecovered(drawing.width, drawing.height, drawing.cells))
+    if (!doc || !doc->TakeRecovered(drawing.width, drawing.height, drawing.cells,
+                                     drawing.form ? &*drawing.form : nullptr))
         return false;
     if (drawing.path.isEmpty()) {
         doc->ClearPathName();

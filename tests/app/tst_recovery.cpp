@@ -605,7 +605,8 @@ void tst_Recovery::recoveredKnowsItsFile()
     if (asked.isEmpty()) {
         QVERIFY(t->DoFileSave());
         QCOMPARE(answers.texts, QStringList{});
-        QCOMPARE(ReadAll(path), QByteArray("X--+\r\n") + QByteArray("\r\n").repeated(23));
+        // The recovered drawing saves back in its file's form: one line.
+        QCOMPARE(ReadAll(path), QByteArray("X--+\r\n"));
         app.ExitInstance();
         return;
     }

@@ -391,7 +391,8 @@ void tst_CodeBlock::saveAsElsewhereLeavesTheFile()
     const QString other = m_dir.filePath(QStringLiteral("a.txt"));
     QVERIFY(m_doc->OnSaveDocument(other));
     m_doc->SetPathName(other);
-    QCOMPARE(ReadAll(other), QByteArray("a\r\n\r\n\r\n\r\n"));
+    // In the line ends of the file the block came from.
+    QCOMPARE(ReadAll(other), QByteArray("a\n\n\n\n"));
     QCOMPARE(ReadAll(m_path), md);
     QCOMPARE(m_doc->BlockSource(), nullptr);
     QCOMPARE(m_doc->GetTitle(), QStringLiteral("a.txt"));

@@ -43,6 +43,7 @@ private slots:
     void roundTrip();
     void fileFacts_data();
     void fileFacts();
+    void formComesBack();
     void damageRefused_data();
     void damageRefused();
     void loadRefusesWhatIsNotAFile();
@@ -77,7 +78,7 @@ void tst_RecoveryFile::fileFacts_data()
         << recoveryfile::Encode(grid, 5, 3, "Untitled", "", {false, CFileState{}}) << false << true << false;
     QTest::newRow("first version: the file may have changed") << FirstVersion() << false << false << false;
     QByteArray later = recoveryfile::Encode(grid, 5, 3, "a.txt", "/a.txt", {true, read});
-    later.replace("cut 1\n", "cut 1\nform lf\n");
+    later.replace("cut 1\n", "cut 1\nencoding utf-8\n");
     QTest::newRow("a field of a later version skipped") << later << true << true << true;
 }
 
@@ -110,6 +111,39 @@ void tst_RecoveryFile::fileFacts()
         QCOMPARE(d.file.read.stamp, (CFileStamp{true, 66048, 1700000000123456789, 1700000001987654321, 2049, 1234567}));
         QCOMPARE(d.file.read.digest, QByteArray(64, 'a'));
     }
+}
+
+// A recovered drawing saves back in the form of the file it came from: its
+// line ends, its length and the bytes the grid does not show.
+void tst_RecoveryFile::formComesBack()
+{
+    CSettingsStore::RemoveAll();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lf.txt");
+    const QByteArray file = QByteArrayLiteral("ab  \nc\0zz\n\tx\x1a" "tail");
+    QVERIFY(WriteBytes(path, file));
+    FakeHost host;
+    auto doc = MakeDoc(host, 6, 4);
+    QVERIFY(doc->OnOpenDocument(path));
+    doc->m_rows[1][1] = 'd';
+    const QByteArray bytes = recoveryfile::Encode(doc->m_rows, doc->m_width, doc->m_height, "lf.txt", path, {},
+                                                  &doc->m_form);
+
+    recoveryfile::CRecoveredDrawing d;
+    QVERIFY(recoveryfile::Decode(bytes, d));
+    QVERIFY(d.form);
+    auto recovered = MakeDoc(host, 6, 4);
+    QVERIFY(recovered->TakeRecovered(d.width, d.height, d.cells, &*d.form));
+    QVERIFY(recovered->OnSaveDocument(dir.filePath("saved.txt")));
+    QCOMPARE(ReadAll(dir.filePath("saved.txt")), QByteArrayLiteral("ab  \ncd\0zz\n\tx\x1a" "tail"));
+
+    // The form is under the digest too.
+    QByteArray changed = bytes;
+    changed.replace("tail", "TAIL");
+    QVERIFY(!recoveryfile::Decode(changed, d));
+    // A file from before forms were kept has none.
+    QVERIFY(recoveryfile::Decode(Sample(), d));
+    QVERIFY(!d.form);
 }
 
 void tst_RecoveryFile::damageRefused_data()
