@@ -3,8 +3,8 @@
 
 #include "document/orvendaldoc.h"
 #include "shell/app/orvendalapp.h"
-#include "shell/framework/settingsstore.h"
-#include "shell/framework/ui/singledoctemplate.h"
+#include "framework/settingsstore.h"
+#include "framework/ui/singledoctemplate.h"
 #include "shell/main_frame/mainfrm.h"
 #include "view/orvendalview.h"
 

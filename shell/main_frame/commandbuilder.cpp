@@ -1,8 +1,8 @@
 #include "shell/main_frame/commandbuilder.h"
 
-#include "shell/commands/commandids.h"
-#include "shell/commands/commandtable.h"
-#include "shell/framework/ui/framewnd.h"
+#include "commands/commandids.h"
+#include "commands/commandtable.h"
+#include "framework/ui/framewnd.h"
 
 #include <QAction>
 #include <QFrame>
@@ -16,9 +16,10 @@
 #include <utility>
 #include <vector>
 
+using namespace commands;
 using namespace ids;
 
-namespace commands {
+namespace main_frame {
 
 namespace {
 
@@ -226,4 +227,4 @@ void CCommandBuilder::FitPane(QStatusBar &statusBar, int id, const QStringList &
         pane->setFixedWidth(PaneWidth(*pane, statusBar.font(), texts));
 }
 
-} // namespace commands
+} // namespace main_frame
