@@ -44,7 +44,11 @@ void CEditCommands::RegisterCommands()
     for (const LineEnd end : {LineEnd::LF, LineEnd::CRLF}) {
         const int id = end == LineEnd::LF ? ID_FILE_LINE_ENDS_LF : ID_FILE_LINE_ENDS_CRLF;
         HandleCommand(id, [this, end] { m_doc.SetLineEnds(end); });
-        HandleUpdate(id, [this, end](CCmdUI &ui) { ui.SetCheck(m_doc.Form().Uniform() == end ? 1 : 0); });
+        // A block is written in its file's own line ends.
+        HandleUpdate(id, [this, end](CCmdUI &ui) {
+            ui.SetCheck(m_doc.Form().Uniform() == end ? 1 : 0);
+            ui.Enable(!m_doc.BlockSource());
+        });
     }
     HandleUpdate(ID_INDICATOR_LINE_ENDS, [this](CCmdUI &ui) {
         ui.SetText(m_doc.LineEndsText());
