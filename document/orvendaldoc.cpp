@@ -391,20 +391,16 @@ CDocOutcome COrvendalDoc::FollowJoinedBlock()
     return taken;
 }
 
-bool COrvendalDoc::StartNewBlock(const QString &location)
+CDocOutcome COrvendalDoc::StartNewBlock(const QString &location)
 {
     QString file;
     int line = 0;
-    if (!CBlockSource::ParseLocation(location, file, line)) {
-        AfxMessageBox(QStringLiteral("%1 does not name a line of a file (FILE:LINE)").arg(location));
-        return false;
-    }
+    if (!CBlockSource::ParseLocation(location, file, line))
+        return CDocOutcome::Failed(QStringLiteral("%1 does not name a line of a file (FILE:LINE)").arg(location));
     auto source = std::make_unique<CBlockSource>();
     const CBlockSource::ReadResult read = source->StartNew(file, line);
-    if (read != CBlockSource::ReadResult::Ok) {
-        AfxMessageBox(CBlockSource::ErrorText(read, file, line));
-        return false;
-    }
+    if (read != CBlockSource::ReadResult::Ok)
+        return CDocOutcome::Failed(CBlockSource::ErrorText(read, file, line));
     m_block = std::move(source);
     m_cutOnOpen = false;
     SetPathName(m_block->File());

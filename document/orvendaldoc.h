@@ -54,9 +54,9 @@ public:
     bool TakeRecoveredPath(const QString &path);
     // File > New Block... and --new-block FILE:LINE, after a New: the blank
     // drawing becomes a new block that the first save inserts after LINE of
-    // FILE. False, with the message shown and the drawing as it was, when
+    // FILE. Fails, with the message to show and the drawing as it was, when
     // no block can go there.
-    bool StartNewBlock(const QString &location);
+    CDocOutcome StartNewBlock(const QString &location);
     // Puts a recovered drawing in place of the current one: its size and its
     // height rows of width cells, with an empty undo ring, marked modified.
     // The size is not remembered for the next start. Fails when the grids

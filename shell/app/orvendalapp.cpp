@@ -54,7 +54,7 @@ bool COrvendalApp::NewBlock(const QString &location)
     if (!docTemplate || !docTemplate->OpenDocumentFile(QString()))
         return false;
     auto *doc = dynamic_cast<COrvendalDoc *>(docTemplate->Document());
-    return doc && doc->StartNewBlock(QFileInfo(location).absoluteFilePath());
+    return doc && ShowOutcome(doc->StartNewBlock(QFileInfo(location).absoluteFilePath()));
 }
 
 COrvendalApp::~COrvendalApp()

@@ -334,7 +334,7 @@ void tst_CodeBlock::newBlock()
     m_path = m_dir.filePath(name);
     QVERIFY(WriteBytes(m_path, before));
     Answers answers;
-    const bool started = m_doc->StartNewBlock(m_path + QStringLiteral(":%1").arg(after));
+    const bool started = ShowOutcome(m_doc->StartNewBlock(m_path + QStringLiteral(":%1").arg(after)));
     QCOMPARE(started, !saved.isEmpty());
     if (!started) {
         QCOMPARE(answers.texts.size(), 1);
