@@ -3,6 +3,7 @@
 #include "view/paint/gridpainter.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QImageWriter>
 #include <QPainter>
 
@@ -50,6 +51,44 @@ QImage RenderCells(const QList<QByteArray> &block, const QFont &font, QSize cell
     return image;
 }
 
+namespace {
+
+// The image as one grey channel when every pixel is grey, else a null image.
+// The painted images are RGB32, whose grey pixels are copied from one channel
+// in one pass that stops at the first coloured pixel: the same pixels as
+// QImage::convertToFormat(Format_Grayscale8) gives, at a fraction of its cost.
+QImage GreyImage(const QImage &image)
+{
+    if (image.format() != QImage::Format_RGB32)
+        return image.allGray() ? image.convertToFormat(QImage::Format_Grayscale8) : QImage();
+    QImage grey(image.size(), QImage::Format_Grayscale8);
+    if (grey.isNull())
+        return QImage();
+    grey.setDotsPerMeterX(image.dotsPerMeterX());
+    grey.setDotsPerMeterY(image.dotsPerMeterY());
+    grey.setColorSpace(image.colorSpace());
+    for (const QString &key : image.textKeys())
+        grey.setText(key, image.text(key));
+    const int width = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *in = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+        uchar *out = grey.scanLine(y);
+        quint32 coloured = 0;
+        for (int x = 0; x < width; ++x) {
+            const quint32 p = in[x];
+            const quint32 b = p & 0xff;
+            // Red and green equal to blue: the pixel is b * 0x010101.
+            coloured |= (p & 0xffffff) ^ (b * 0x010101u);
+            out[x] = uchar(b);
+        }
+        if (coloured)
+            return QImage();
+    }
+    return grey;
+}
+
+} // namespace
+
 QByteArray PngBytes(const QImage &image)
 {
     QByteArray bytes;
@@ -57,8 +96,8 @@ QByteArray PngBytes(const QImage &image)
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     // Black on white is often grey alone; then one channel says it all.
-    const bool gray = image.allGray();
-    if (!writer.write(gray ? image.convertToFormat(QImage::Format_Grayscale8) : image))
+    const QImage grey = GreyImage(image);
+    if (!writer.write(grey.isNull() ? image : grey))
         return {};
     return bytes;
 }
