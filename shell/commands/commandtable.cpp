@@ -1,6 +1,8 @@
 #include "shell/commands/commandtable.h"
 
 #include "shell/commands/commandids.h"
+#include "view/cells/pointerpane.h"
+#include "view/tools/toolpane.h"
 
 #include <QKeySequence>
 
@@ -214,9 +216,9 @@ const std::vector<PaneEntry> &PaneTable()
 {
     static const std::vector<PaneEntry> table = {
         {ID_SEPARATOR, ""},
-        // Sized to the widest cell of the largest grid.
-        {ID_INDICATOR_CELL, "255, 255"},
-        {ID_INDICATOR_TOOL, "Tool=*"},
+        // Sized to the widest cell and band of the largest grid.
+        {ID_INDICATOR_CELL, "255, 255", PointerPaneTexts},
+        {ID_INDICATOR_TOOL, "Tool=*", ToolPaneTexts},
         {ID_INDICATOR_CAPS, "CAP"},
         {ID_INDICATOR_NUM, "NUM"},
         {ID_INDICATOR_SCRL, "SCRL"},

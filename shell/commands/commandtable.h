@@ -3,6 +3,7 @@
 #include <QKeyCombination>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // The program's whole command vocabulary as data: every command with its
@@ -62,11 +63,15 @@ struct ToolbarEntry
     const char *image;
 };
 
-// One status-bar pane, left to right; the first is the message pane.
+// One status-bar pane, left to right; the first is the message pane. A pane
+// whose text changes names every text it may show, so that it is made wide
+// enough for the widest before the window first appears and never widens
+// later; without them it is as wide as its text.
 struct PaneEntry
 {
     int id;
     const char *text;
+    QStringList (*shows)() = nullptr;
 };
 
 const std::vector<CommandEntry> &CommandTable();

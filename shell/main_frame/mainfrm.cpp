@@ -8,7 +8,6 @@
 #include "shell/main_frame/appicon.h"
 #include "shell/main_frame/helppages.h"
 #include "shell/main_frame/prompttracker.h"
-#include "view/tools/toolpane.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -47,11 +46,6 @@ bool CMainFrame::OnCreate()
     builder.BuildToolBar(*m_toolBar, ToolBarIcon);
     CreateStatusBar();
     m_message = builder.BuildPanes(*statusBar());
-    // Measuring a text for every tool character takes longer than painting
-    // the whole window: the pane fits the named texts at once and every text
-    // once the drawing is on the screen.
-    commands::CCommandBuilder::FitPane(*statusBar(), ID_INDICATOR_TOOL, ToolPaneNamedTexts());
-    AfterFirstPaint([this] { commands::CCommandBuilder::FitPane(*statusBar(), ID_INDICATOR_TOOL, ToolPaneTexts()); });
 
     m_prompts = new CPromptTracker(*this);
     m_prompts->WatchMenuBar(*menuBar());
