@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 using namespace ids;
 
 CSingleDocTemplate::CSingleDocTemplate(int, DocFactory doc, FrameFactory frame, ViewFactory view)
@@ -57,6 +59,7 @@ void CSingleDocTemplate::DestroyObjects()
     if (m_doc)
         m_doc->titleChanged = nullptr;
     m_watcher.reset();
+    m_watchQueued = false;
     delete m_frame;
     m_frame = nullptr;
     m_view = nullptr;
@@ -228,8 +231,22 @@ bool CSingleDocTemplate::DoSave(const QString &path)
 void CSingleDocTemplate::TakeDiskStamp(const CFileStamp &stamp)
 {
     m_readStamp = m_seenStamp = stamp;
-    if (m_watcher)
-        m_watcher->Watch(m_doc ? m_doc->GetPathName() : QString());
+    if (!m_watcher)
+        return;
+    if (m_watchAfterPaint && m_frame && !m_frame->IsPainted()) {
+        // The frame drops its tasks when it goes, and the watcher with it.
+        if (!std::exchange(m_watchQueued, true))
+            m_frame->AfterFirstPaint([this] {
+                m_watchQueued = false;
+                if (!m_watcher)
+                    return;
+                m_watcher->Watch(m_doc ? m_doc->GetPathName() : QString());
+                if (m_doc && !m_doc->GetPathName().isEmpty() && CFileStamp::Of(m_doc->GetPathName()) != m_seenStamp)
+                    CheckDiskFile();
+            });
+        return;
+    }
+    m_watcher->Watch(m_doc ? m_doc->GetPathName() : QString());
 }
 
 // Saving over the document's own file when another program has changed it

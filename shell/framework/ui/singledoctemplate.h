@@ -54,6 +54,11 @@ public:
     // about once.
     void CheckDiskFile();
 
+    // The watch on the document's file starts only once the window has been
+    // painted, for a start that shows a window: the first sight of the
+    // drawing need not wait for it. A change in between is seen then.
+    void WatchAfterFirstPaint() { m_watchAfterPaint = true; }
+
     CDocument *Document() const { return m_doc.get(); }
     CFrameWnd *Frame() const { return m_frame; }
     CScrollView *View() const { return m_view; }
@@ -83,6 +88,8 @@ private:
     CScrollView *m_view = nullptr;
     bool m_openHookFailed = false;
     std::unique_ptr<CFileWatcher> m_watcher;
+    bool m_watchAfterPaint = false;
+    bool m_watchQueued = false;
     // The file as it was read or last saved, and as it was when last looked
     // at, so each change is asked about once.
     CFileStamp m_readStamp;
