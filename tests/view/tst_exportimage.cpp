@@ -174,7 +174,9 @@ void tst_ExportImage::pngBytesAsGreyConversionWrites_data()
     }
     const QRgb white = qRgb(255, 255, 255);
     QTest::newRow("box 1x") << box << 1 << white;
+    QTest::newRow("box 2x") << box << 2 << white;
     QTest::newRow("box 3x") << box << 3 << white;
+    QTest::newRow("every byte 1x") << every << 1 << white;
     QTest::newRow("every byte 2x") << every << 2 << white;
     QTest::newRow("one blank cell") << QList<QByteArray>{" "} << 1 << white;
     QTest::newRow("a coloured pixel keeps colour") << box << 1 << qRgb(200, 10, 10);
@@ -186,10 +188,17 @@ void tst_ExportImage::pngBytesAsGreyConversionWrites()
     QFETCH(QList<QByteArray>, block);
     QFETCH(int, scale);
     QFETCH(QRgb, tint);
-    const CExportLook look = ScreenLook();
+    CExportLook look = ScreenLook();
+    look.scale = scale;
     QImage image = cellimage::RenderCells(block, look.font, look.cell, scale);
-    image.setPixel(image.width() - 1, image.height() - 1, tint);
-    const QByteArray png = cellimage::PngBytes(image);
+    QByteArray png;
+    if (tint == qRgb(255, 255, 255)) {
+        // The export's own path, which makes its grey pixels without the image.
+        png = ExportBytes(block, Format::Png, look);
+    } else {
+        image.setPixel(image.width() - 1, image.height() - 1, tint);
+        png = cellimage::PngBytes(image);
+    }
     QVERIFY(!png.isEmpty());
     QCOMPARE(png, ConvertedPng(image));
     QCOMPARE(QImage::fromData(png, "PNG").isGrayscale(), tint == qRgb(255, 255, 255));
