@@ -3,36 +3,74 @@
 #include "bench/nullhost.h"
 
 #include "document/drawingexport.h"
+#include "shell/framework/message.h"
 #include "view/export/drawingexporter.h"
+#include "view/export/exportcommand.h"
+#include "view/export/exportdialog.h"
 #include "view/paint/cellimage.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QSaveFile>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace bench {
 
 namespace {
 
-// File > Export to PNG as the user runs it (the block, the paint, the
-// encoding and the atomic write) against the plain way: QImage::save of the
-// same image, already painted.
-void PngFigure(Tally &tally, const COrvendalDoc &doc, const char *which)
+// The plain way to write an image a program already holds: QImage::save
+// into a QSaveFile, which encodes it, syncs the file and renames it into
+// place, and the folder synced after, as the export's own write does.
+void PlainImageSave(const QImage &image, const QString &path)
+{
+    QSaveFile file(path);
+    file.open(QIODevice::WriteOnly);
+    image.save(&file, "PNG");
+    file.commit();
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// The PNG export of the whole grid (the block, the paint, the encoding and
+// the atomic write), and File > Export to PNG as the user runs it (the
+// dialog's answer given through its seam, the question to replace the file
+// answered Yes), against QImage::save of the same grey image, already
+// painted and in the grey format the file holds.
+void PngFigures(Tally &tally, const COrvendalDoc &doc, const char *which)
 {
     QTemporaryDir dir;
     const QString ours = dir.filePath(QStringLiteral("ours.png"));
+    const QString command = dir.filePath(QStringLiteral("command.png"));
     const QString plain = dir.filePath(QStringLiteral("plain.png"));
     const drawingexport::CExportLook look = drawingexport::ScreenLook();
     const QList<QByteArray> block = drawingexport::BlockRows(doc.m_rows, drawingexport::ExportRect(doc));
-    const QImage image = cellimage::RenderCells(block, look.font, look.cell, 1);
+    const QImage grey = cellimage::RenderCells(block, look.font, look.cell, 1).convertToFormat(QImage::Format_Grayscale8);
+    auto reference = [&] { PlainImageSave(grey, plain); };
 
     const Compared c = Compare([&] {
         const QList<QByteArray> cells = drawingexport::BlockRows(doc.m_rows, drawingexport::ExportRect(doc));
         drawingexport::WriteExport(ours, drawingexport::ExportBytes(cells, drawingexport::Format::Png, look));
-    }, [&] {
-        image.save(plain, "PNG");
-    }, 1, 7);
+    }, reference, 1, 9);
     tally.Line(QStringLiteral("PNG export 256x256 (%1)").arg(which), Human(c.ours),
-               Slower(QStringLiteral("QImage::save"), c), QStringLiteral("within 2x"), c.Ratio() <= 2);
+               Slower(QStringLiteral("QImage::save, grey"), c), QStringLiteral("within 1.25x"), c.Ratio() <= 1.25);
+
+    const drawingexport::ExportDialogPresenter oldDialog = drawingexport::SetExportDialogPresenter([&](const drawingexport::CExportChoice &) {
+        return std::optional<drawingexport::CExportChoice>(drawingexport::CExportChoice{command, drawingexport::Format::Png});
+    });
+    const MsgPresenter oldMessage = SetMessagePresenter([](const MsgRequest &) { return MsgAnswer::Yes; });
+    const Compared menu = Compare([&] { drawingexport::ExportDrawing(doc, look, nullptr); }, reference, 1, 9);
+    SetMessagePresenter(oldMessage);
+    drawingexport::SetExportDialogPresenter(oldDialog);
+    tally.Line(QStringLiteral("File > Export to PNG 256x256 (%1)").arg(which), Human(menu.ours),
+               Slower(QStringLiteral("QImage::save, grey"), menu), QStringLiteral("within 1.25x"),
+               menu.Ratio() <= 1.25);
 }
 
 } // namespace
@@ -43,9 +81,9 @@ void ExportFigures(Tally &tally)
     COrvendalDoc doc(&host);
     MakeGrid(doc, host, 256, 256);
     FillRealistic(doc);
-    PngFigure(tally, doc, "realistic");
+    PngFigures(tally, doc, "realistic");
     FillDense(doc);
-    PngFigure(tally, doc, "dense");
+    PngFigures(tally, doc, "dense");
 }
 
 } // namespace bench
