@@ -11,7 +11,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
 #include <QImage>
+#include <QProcess>
+#include <QThread>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -73,6 +76,65 @@ void PngFigures(Tally &tally, const COrvendalDoc &doc, const char *which)
                menu.Ratio() <= 1.25);
 }
 
+// The program's own --export-dir over 64 drawings of 256 x 256, its drawings
+// exported in parallel by --jobs N (N the cores, at most 8), against the same
+// program exporting them one after another (--jobs 1).
+void BatchFigures(Tally &tally, COrvendalDoc &doc)
+{
+    const QString program = QStringLiteral(ORVENDAL_BENCH_PROGRAM);
+    const int cores = std::min(8, QThread::idealThreadCount());
+    QProcess help;
+    help.start(program, {QStringLiteral("--help")});
+    help.waitForFinished(30000);
+    if (!help.readAllStandardOutput().contains("--jobs")) {
+        for (const char *format : {"PNG", "SVG"})
+            Tally::Skip(QStringLiteral("--export-dir, 64 drawings to %1").arg(QLatin1String(format)),
+                        QStringLiteral("not available: the program has no --jobs"));
+        return;
+    }
+    QTemporaryDir dir;
+    QStringList inputs;
+    for (int i = 0; i < 64; ++i) {
+        FillRealistic(doc);
+        // Each drawing its own.
+        const QByteArray label = QByteArray::number(i);
+        for (int k = 0; k < label.size(); ++k)
+            Put(doc, 100 + k, 100, label[k]);
+        inputs << dir.filePath(QStringLiteral("drawing%1.txt").arg(i));
+        doc.OnSaveDocument(inputs.last());
+    }
+    QDir(dir.path()).mkpath(QStringLiteral("config"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), dir.filePath(QStringLiteral("config/state")));
+
+    for (const char *format : {"png", "svg"}) {
+        bool failed = false;
+        auto run = [&](int jobs) {
+            return [&, jobs] {
+                const QString out = dir.filePath(QStringLiteral("out%1").arg(jobs));
+                QDir(out).removeRecursively();
+                QProcess p;
+                p.setProcessEnvironment(env);
+                p.start(program, QStringList{QStringLiteral("--export-dir"), out, QStringLiteral("--format"),
+                                             QLatin1String(format), QStringLiteral("--jobs"), QString::number(jobs)}
+                                     + inputs);
+                p.waitForFinished(600000);
+                if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0
+                    || QDir(out).entryList(QDir::Files).size() != inputs.size())
+                    failed = true;
+            };
+        };
+        const Compared c = Compare(run(cores), run(1), 1, 5);
+        const double wanted = 0.7 * cores;
+        tally.Line(QStringLiteral("--export-dir, 64 drawings to %1, --jobs %2").arg(QString::fromLatin1(format).toUpper()).arg(cores),
+                   Human(c.ours), Faster(QStringLiteral("--jobs 1"), c),
+                   QStringLiteral(">= %1x faster").arg(wanted, 0, 'f', 1),
+                   !failed && c.Ratio() > 0 && c.Ratio() * wanted <= 1);
+    }
+}
+
 } // namespace
 
 void ExportFigures(Tally &tally)
@@ -84,6 +146,7 @@ void ExportFigures(Tally &tally)
     PngFigures(tally, doc, "realistic");
     FillDense(doc);
     PngFigures(tally, doc, "dense");
+    BatchFigures(tally, doc);
 }
 
 } // namespace bench
