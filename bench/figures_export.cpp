@@ -18,6 +18,9 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <thread>
+#include <vector>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -83,6 +86,29 @@ void BatchFigures(Tally &tally, COrvendalDoc &doc)
 {
     const QString program = QStringLiteral(ORVENDAL_BENCH_PROGRAM);
     const int cores = std::min(8, QThread::idealThreadCount());
+    // What the machine gives in parallel at this moment, the floor of any
+    // batch figure: the same PNG encoded 16 times on as many threads as
+    // cores, against one thread encoding them one after another.
+    {
+        const drawingexport::CExportLook look = drawingexport::ScreenLook();
+        FillRealistic(doc);
+        const QImage grey = cellimage::RenderCells(drawingexport::BlockRows(doc.m_rows, drawingexport::ExportRect(doc)),
+                                                   look.font, look.cell, 1)
+                                .convertToFormat(QImage::Format_Grayscale8);
+        auto encode = [&grey](int count) {
+            for (int i = 0; i < count; ++i)
+                cellimage::PngBytes(grey);
+        };
+        const Compared floor = Compare([&] {
+            std::vector<std::thread> threads;
+            for (int t = 0; t < cores; ++t)
+                threads.emplace_back([&, t] { encode(16 / cores + (t < 16 % cores ? 1 : 0)); });
+            for (std::thread &t : threads)
+                t.join();
+        }, [&] { encode(16); }, 1, 5);
+        Tally::Report(QStringLiteral("16 PNG encodes on %1 threads (the floor)").arg(cores), Human(floor.ours),
+                      Faster(QStringLiteral("one thread"), floor));
+    }
     QProcess help;
     help.start(program, {QStringLiteral("--help")});
     help.waitForFinished(30000);
