@@ -215,7 +215,7 @@ QLabel *CCommandBuilder::BuildPanes(QStatusBar &statusBar)
     const QFontMetrics metrics(statusBar.font());
     for (const PaneEntry &entry : PaneTable()) {
         auto *pane = new QLabel(QString::fromLatin1(entry.text), &statusBar);
-        pane->setObjectName(QStringLiteral("pane%1").arg(entry.id));
+        pane->setObjectName(PaneName(entry.id));
         if (entry.id == ID_SEPARATOR) {
             pane->setText(QString());
             statusBar.addWidget(pane, 1);
@@ -232,6 +232,11 @@ QLabel *CCommandBuilder::BuildPanes(QStatusBar &statusBar)
         m_frame.BindPane(entry.id, pane);
     }
     return message;
+}
+
+QString CCommandBuilder::PaneName(int id)
+{
+    return QStringLiteral("pane%1").arg(id);
 }
 
 } // namespace commands

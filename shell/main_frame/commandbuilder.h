@@ -38,6 +38,8 @@ public:
     // pane changes its width once the window is on the screen. Returns the
     // message pane.
     QLabel *BuildPanes(QStatusBar &statusBar);
+    // The object name of the pane of `id`: "pane32777".
+    static QString PaneName(int id);
 
     QAction *Action(int id) const { return m_actions.value(id); }
 

@@ -7,12 +7,14 @@
 #include "shell/framework/message.h"
 #include "shell/main_frame/appicon.h"
 #include "shell/main_frame/helppages.h"
+#include "shell/main_frame/keysdlg.h"
 #include "shell/main_frame/prompttracker.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -72,6 +74,12 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
+    case QEvent::MouseButtonDblClick:
+        // A double click on the zoom pane is Actual Size.
+        if (watched == statusBar()->findChild<QLabel *>(commands::CCommandBuilder::PaneName(ID_INDICATOR_ZOOM))
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            RouteCommand(ID_VIEW_ZOOM_RESET);
+        break;
     case QEvent::FocusIn:
         if (static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason)
             m_lockKeys.Refresh();
@@ -104,7 +112,7 @@ void CMainFrame::CreateStatusBar()
 void CMainFrame::SetMessageText(const QString &text)
 {
     if (m_message)
-        m_message->setText(text.isEmpty() ? QStringLiteral("Ready") : text);
+        m_message->setText(text.isEmpty() ? IdleText() : text);
 }
 
 void CMainFrame::ClearMessageText()
@@ -131,6 +139,10 @@ void CMainFrame::RegisterHandlers()
     HandleUpdate(ID_VIEW_STATUS_BAR, [this](CCmdUI &ui) { ui.SetCheck(!statusBar()->isHidden()); });
 
     HandleCommand(ID_HELP, [] { AfxMessageBox(QString::fromLatin1(kQuickHelp), MsgButtons::Ok, MsgIcon::None); });
+    HandleCommand(ID_HELP_KEYS, [this] {
+        CKeysDlg keys(this);
+        keys.DoModal();
+    });
     HandleCommand(ID_HELP_ONLINE, [] { OpenHelpPage(HelpPage::Online); });
     HandleCommand(ID_HELP_HOMEPAGE, [] { OpenHelpPage(HelpPage::Home); });
 }

@@ -2,6 +2,7 @@
 #include "shell/framework/settingsstore.h"
 #include "shell/main_frame/mainfrm.h"
 #include "view/cells/pointerpane.h"
+#include "view/cells/zoom.h"
 #include "view/orvendalview.h"
 #include "view/tools/toolpane.h"
 
@@ -51,6 +52,9 @@ void tst_ToolPane::widthFitsEveryText_data()
                           << QStringList{"Tool=W", "Tool=Line", "Auto", "Tool=\t", "Tool=\x01", "Tool=\u00fe"};
     QTest::newRow("pointer") << int(ID_INDICATOR_CELL) << PointerPaneTexts()
                              << QStringList{"255, 255", "256 x 256"};
+    const QStringList lineEnds{"LF", "CR LF", "Mixed"};
+    QTest::newRow("line ends") << int(ID_INDICATOR_LINE_ENDS) << lineEnds << lineEnds;
+    QTest::newRow("zoom") << int(ID_INDICATOR_ZOOM) << CZoom::PaneTexts() << QStringList{"100%"};
 }
 
 void tst_ToolPane::widthFitsEveryText()

@@ -53,6 +53,13 @@ public:
     // Runs when the window is active after a change; each change is asked
     // about once.
     void CheckDiskFile();
+    // The document's file as it was read or last saved: its stamp and the
+    // digest of its bytes.
+    const CFileState &ReadState() const { return m_read; }
+    // A recovered drawing's file as it was when the drawing was read or last
+    // saved; the document's path is already set. The file is watched from
+    // now on, and a save over it asks if it differs.
+    void TakeRecoveredState(const CFileState &state);
 
     // The watch on the document's file starts only once the window has been
     // painted, for a start that shows a window: the first sight of the
@@ -77,7 +84,10 @@ private:
     bool OpenFile(const QString &fullPath);
     void FinishOpen(bool makeVisible);
     // What was read or written is what is on disk now.
-    void TakeDiskStamp(const CFileStamp &stamp);
+    CFileState StateAfterHook(const CFileStamp &stamp, const QString &path) const;
+    void TakeDiskState(const CFileState &state);
+    // Watches the document's file, from now or from the first paint.
+    void StartWatch();
     bool AllowOverwrite(const QString &target);
 
     DocFactory m_docFactory;
@@ -91,7 +101,8 @@ private:
     bool m_watchAfterPaint = false;
     bool m_watchQueued = false;
     // The file as it was read or last saved, and as it was when last looked
-    // at, so each change is asked about once.
-    CFileStamp m_readStamp;
+    // at (stamp and digest), so each change is asked about once.
+    CFileState m_read;
     CFileStamp m_seenStamp;
+    QByteArray m_seenDigest;
 };
