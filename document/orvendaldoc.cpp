@@ -12,6 +12,7 @@
 #include "shell/framework/settingsstore.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstring>
@@ -78,6 +79,7 @@ void COrvendalDoc::RegisterCommands()
     HandleUpdate(ID_EDIT_PASTE_TRANSPARENT, [this](CCmdUI &ui) { ui.Enable(m_host && m_host->ClipboardHasText()); });
     HandleCommand(ID_EDIT_DELETE, [this] { blockedit::DeleteSelection(*this); });
     HandleUpdate(ID_EDIT_DELETE, [this](CCmdUI &ui) { ui.Enable(HasSelection()); });
+    HandleCommand(ID_EDIT_SELECT_ALL, [this] { SelectAll(); });
     HandleCommand(ID_INSERT_TEXT, [this] { OnInsertText(); });
     for (const LineEnd end : {LineEnd::LF, LineEnd::CRLF}) {
         const int id = end == LineEnd::LF ? ID_FILE_LINE_ENDS_LF : ID_FILE_LINE_ENDS_CRLF;
@@ -191,6 +193,7 @@ bool COrvendalDoc::OnNewDocument()
         height = std::clamp(height, kMinSize, kMaxSize);
     }
     m_firstNew = 0;
+    const QSize before(m_width, m_height);
     if (!ReplaceGrids(width, height))
         return false;
     m_cutOnOpen = false;
@@ -201,8 +204,7 @@ bool COrvendalDoc::OnNewDocument()
 
     // A selection made on a larger grid may no longer fit; one that still
     // lies inside stays.
-    if (HasSelection()
-        && (std::max(m_selX1, m_selX2) >= m_width || std::max(m_selY1, m_selY2) >= m_height))
+    if (!SelectionFits(before))
         ClearSelection();
     return true;
 }
@@ -302,14 +304,14 @@ bool COrvendalDoc::TakeRecovered(int width, int height, const QByteArray &cells,
     if (width < kMinSize || width > kMaxSize || height < kMinSize || height > kMaxSize
         || cells.size() != qsizetype(width) * height)
         return false;
+    const QSize before(m_width, m_height);
     if ((width != m_width || height != m_height || !m_rows) && !ReplaceGrids(width, height))
         return false;
     for (int r = 0; r < height; ++r)
         std::memcpy(m_rows[r], cells.constData() + qsizetype(r) * width, size_t(width));
     m_form = form ? *form : CFileForm::NewDrawing(LineEnd::CRLF);
     ResetUndo();
-    if (HasSelection()
-        && (std::max(m_selX1, m_selX2) >= m_width || std::max(m_selY1, m_selY2) >= m_height))
+    if (!SelectionFits(before))
         ClearSelection();
     SetModifiedFlag(true);
     UpdateAllViews(nullptr);
@@ -353,7 +355,17 @@ void COrvendalDoc::PushUndo()
         m_undoOldest = (m_undoOldest + 1) % kUndoSlots;
     // A new step leads away from what Undo took back: it cannot come back.
     m_undoNewest = m_undoCurrent;
-    CopyGrid(m_rows, m_undo[m_undoCurrent]);
+    m_undoSelection[m_undoCurrent] = CStepSelection{};
+    // A slot last used at another size (before the grid grew) is made anew.
+    CGridRows &slot = m_undo[m_undoCurrent];
+    if (m_rows && slot && (slot.width != m_width || slot.height != m_height))
+        AllocGrid(slot, m_width, m_height);
+    CopyGrid(m_rows, slot);
+}
+
+void COrvendalDoc::KeepSelectionWithStep()
+{
+    m_undoSelection[m_undoCurrent] = CStepSelection{true, m_selX1, m_selY1, m_selX2, m_selY2};
 }
 
 void COrvendalDoc::ResetUndo()
@@ -384,27 +396,101 @@ void COrvendalDoc::OnEditRedo()
     UpdateAllViews(nullptr);
 }
 
-// Snapshots have the grid's shape, so exchanging the two copies no cell. A
-// ring whose allocation failed has nothing to give.
+// Exchanging the two grids copies no cell; the snapshot brings its own size
+// (the grid before a placement grew it). A ring whose allocation failed has
+// nothing to give.
 void COrvendalDoc::ExchangeWithSnapshot(int slot)
 {
     CGridRows &snapshot = m_undo[slot];
-    if (m_rows && snapshot)
-        std::swap(m_rows, snapshot);
+    if (!m_rows || !snapshot)
+        return;
+    const QSize before(m_width, m_height);
+    std::swap(m_rows, snapshot);
+    m_width = m_rows.width;
+    m_height = m_rows.height;
+    CStepSelection &kept = m_undoSelection[slot];
+    if (kept.kept) {
+        CStepSelection now{true, m_selX1, m_selY1, m_selX2, m_selY2};
+        m_selX1 = kept.x1;
+        m_selY1 = kept.y1;
+        m_selX2 = kept.x2;
+        m_selY2 = kept.y2;
+        kept = now;
+    }
+    if (!SelectionFits(before))
+        ClearSelection();
 }
 
 // ---- Placement and region text -----------------------------------------------
 
-void COrvendalDoc::PlaceText(const char *text, Blanks blanks)
+namespace {
+
+// The columns and rows a text covers from its first cell: its widest line and
+// the lines up to the last one holding a character. CR takes no cell.
+QSize TextExtent(const char *text)
+{
+    int widest = 0;
+    int rows = 0;
+    int column = 0;
+    int row = 0;
+    for (const char *p = text; *p; ++p) {
+        if (*p == '\r')
+            continue;
+        if (*p == '\n') {
+            ++row;
+            column = 0;
+            continue;
+        }
+        widest = std::max(widest, ++column);
+        rows = row + 1;
+    }
+    return QSize(widest, rows);
+}
+
+} // namespace
+
+QSize COrvendalDoc::PlaceText(const char *text, Blanks blanks)
 {
     // Callers make sure of a selection; an anchor outside the grid would
     // write outside it, so such a call does nothing at all.
     if (m_selX1 < 0 || m_selX1 >= m_width || m_selY1 < 0 || m_selY1 >= m_height || !m_rows)
-        return;
-    // 1. Start at the anchor. 2. One undo step, even for an empty text.
-    int col = m_selX1;
-    int row = m_selY1;
+        return QSize(0, 0);
+    const QSize extent = TextExtent(text);
+    const int needColumns = m_selX1 + extent.width();
+    const int needRows = m_selY1 + extent.height();
+    // 1. One undo step, even for an empty text, and with the old size.
     PushUndo();
+    // 2. Grown for what reaches past the edges, up to the largest grid.
+    const int width = std::max(m_width, std::min(needColumns, kMaxSize));
+    const int height = std::max(m_height, std::min(needRows, kMaxSize));
+    if (width != m_width || height != m_height)
+        GrowTo(width, height);
+    Place(text, extent, blanks);
+    return QSize(std::max(0, needColumns - m_width), std::max(0, needRows - m_height));
+}
+
+// Rebuilds the grid at a larger size with its cells in place. The ring keeps
+// its snapshots at the size they were taken; a failed allocation leaves the
+// grid as it was, and the text is cut at its edges.
+bool COrvendalDoc::GrowTo(int width, int height)
+{
+    CGridRows grown;
+    if (!AllocGrid(grown, width, height))
+        return false;
+    for (int r = 0; r < m_height; ++r)
+        std::memcpy(grown[r], m_rows[r], static_cast<size_t>(m_width));
+    m_rows = std::move(grown);
+    m_width = width;
+    m_height = height;
+    return true;
+}
+
+void COrvendalDoc::Place(const char *text, QSize placed, Blanks blanks)
+{
+    const int left = m_selX1;
+    const int top = m_selY1;
+    int col = left;
+    int row = top;
     // 3. Only LF starts a line; CR is ignored; what leaves the grid is dropped.
     for (const char *p = text; *p; ++p) {
         if (*p == '\r')
@@ -412,18 +498,62 @@ void COrvendalDoc::PlaceText(const char *text, Blanks blanks)
         if (*p == '\n') {
             if (++row == m_height)
                 break;
-            col = m_selX1;
+            col = left;
             continue;
         }
         if (col < m_width && (blanks == Blanks::Cover || *p != ' '))
             m_rows[row][col] = *p;
         ++col;
     }
-    // 4. However the loop ended: the selection goes, 5. every view repaints,
-    // 6. the drawing is modified.
-    ClearSelection();
+    // 4. However the loop ended: the placed text is the selection (an
+    // insertion point at the anchor for a text of no cells), so a Ctrl+drag
+    // moves it at once, 5. every view repaints, 6. the drawing is modified.
+    if (placed.isEmpty()) {
+        m_selX2 = left;
+        m_selY2 = top;
+    } else {
+        m_selX2 = std::min(left + placed.width(), m_width);
+        m_selY2 = std::min(top + placed.height(), m_height);
+    }
     UpdateAllViews(nullptr);
     SetModifiedFlag(true);
+}
+
+QString COrvendalDoc::CutMessage(QSize cut)
+{
+    QStringList parts;
+    if (cut.width() > 0)
+        parts << (cut.width() == 1 ? QStringLiteral("1 column") : QStringLiteral("%1 columns").arg(cut.width()));
+    if (cut.height() > 0)
+        parts << (cut.height() == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(cut.height()));
+    return QStringLiteral("The text reaches past the largest drawing (%1 x %1 characters): %2 of it cut.")
+        .arg(kMaxSize)
+        .arg(parts.join(QStringLiteral(" and ")));
+}
+
+void COrvendalDoc::SayCut(QSize cut)
+{
+    if ((cut.width() > 0 || cut.height() > 0) && m_host)
+        m_host->ShowStatusMessage(CutMessage(cut));
+}
+
+void COrvendalDoc::SelectAll()
+{
+    m_selX1 = 0;
+    m_selY1 = 0;
+    m_selX2 = m_width;
+    m_selY2 = m_height;
+    UpdateAllViews(nullptr);
+}
+
+bool COrvendalDoc::SelectionFits(QSize before) const
+{
+    if (!HasSelection())
+        return true;
+    const bool edgeColumn = m_selX2 == m_width && before.width() == m_width;
+    const bool edgeRow = m_selY2 == m_height && before.height() == m_height;
+    return m_selX1 >= 0 && m_selY1 >= 0 && m_selX1 < m_width && m_selY1 < m_height && m_selX2 >= 0
+           && m_selY2 >= 0 && (m_selX2 < m_width || edgeColumn) && (m_selY2 < m_height || edgeRow);
 }
 
 QRect COrvendalDoc::SelectedCells() const
@@ -505,7 +635,7 @@ void COrvendalDoc::OnEditPaste(Blanks blanks)
         return;
     const std::optional<QByteArray> text = m_host->ClipboardText();
     if (text)
-        PlaceText(text->constData(), blanks);
+        SayCut(PlaceText(text->constData(), blanks));
 }
 
 // Paste with the text's blanks left out, so a part can be laid over a drawing.
@@ -522,7 +652,7 @@ void COrvendalDoc::OnInsertText()
     }
     QByteArray text;
     if (m_host && m_host->AskText(text))
-        PlaceText(text.constData());
+        SayCut(PlaceText(text.constData()));
 }
 
 void COrvendalDoc::OnInsertLibrary()
@@ -537,7 +667,7 @@ void COrvendalDoc::OnInsertLibrary()
     QByteArray text;
     switch (textfile::ReadLibraryFile(path, text)) {
     case textfile::ReadResult::Ok:
-        PlaceText(text.constData());
+        SayCut(PlaceText(text.constData()));
         return;
     case textfile::ReadResult::TooLarge:
         AfxMessageBox(QStringLiteral("This library file is too large: at most %1 characters can be inserted.")

@@ -6,6 +6,7 @@
 #include "shell/framework/document.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <memory>
 #include <vector>
 
@@ -55,9 +56,17 @@ public:
     void OnEditRedo();
     bool CanUndo() const { return m_undoCurrent != m_undoOldest; }
     bool CanRedo() const { return m_undoCurrent != m_undoNewest; }
+    // The step just pushed brings the selection back with its grid: Undo
+    // restores the selection as it is now, Redo the one it had after the step
+    // (a block move's selection travels with the block).
+    void KeepSelectionWithStep();
 
-    // Writes a zero-terminated text from the selection's anchor.
-    void PlaceText(const char *text, Blanks blanks = Blanks::Cover);
+    // Writes a zero-terminated text from the selection's anchor. A text that
+    // reaches past the right or bottom edge grows the grid to hold it, up to
+    // the largest grid, in the same undo step; the placed text is selected
+    // afterwards. Returns the columns and rows cut at the largest grid (0 x 0
+    // when none).
+    QSize PlaceText(const char *text, Blanks blanks = Blanks::Cover);
     // The region's text, each row followed by CR LF; blanks the cells when
     // `erase` is set. The selection's rectangle, or the whole grid without one.
     QByteArray RegionText(bool erase);
@@ -74,6 +83,13 @@ public:
     // the grid); a null rectangle without a selection.
     QRect SelectedCells() const;
     void ClearSelection() { m_selX1 = m_selY1 = m_selX2 = m_selY2 = -1; }
+    // Edit > Select All: every cell, the far corner on the grid's bottom-right
+    // edge.
+    void SelectAll();
+    // Whether the selection still lies in the grid: the anchor on a cell, the
+    // far corner on a cell, or on the right or bottom edge where it lay on
+    // that same edge of the grid before (`before`, the size it was made on).
+    bool SelectionFits(QSize before) const;
 
     // Grid memory at the current size. Each shows "Memory error" (the table
     // of snapshots: "Memory Error!") and fails, leaving nothing half built.
@@ -89,6 +105,10 @@ public:
     void OnEditPasteTransparent();
     void OnInsertText();
     void OnInsertLibrary();
+
+    // What a placement that reached past the largest grid lost, for the
+    // status bar's message pane.
+    static QString CutMessage(QSize cut);
 
     // Fields, in this order.
     int m_undoOldest = 0;
@@ -107,6 +127,14 @@ public:
     int m_height = 24;
     // The open file held more than the largest grid; saving over it asks.
     bool m_cutOnOpen = false;
+    // The selection each undo slot brings back with its grid, when its step
+    // keeps one (KeepSelectionWithStep).
+    struct CStepSelection
+    {
+        bool kept = false;
+        int x1 = -1, y1 = -1, x2 = -1, y2 = -1;
+    };
+    CStepSelection m_undoSelection[kUndoSlots];
     // How the file the drawing came from is laid out, for the next save.
     CFileForm m_form;
 
@@ -115,6 +143,9 @@ private:
     bool ReplaceGrids(int width, int height);
     void CopyGrid(const CGridRows &from, CGridRows &to) const;
     void ExchangeWithSnapshot(int slot);
+    bool GrowTo(int width, int height);
+    void Place(const char *text, QSize placed, Blanks blanks);
+    void SayCut(QSize cut);
     void RegisterCommands();
 
     CDocHost *m_host;

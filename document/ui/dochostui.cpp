@@ -8,6 +8,7 @@
 #include "shell/framework/ui/winapp.h"
 
 #include <QClipboard>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -20,6 +21,13 @@ QWidget *CDocHostUi::DialogParent()
 {
     CWinApp *app = CWinApp::Instance();
     return app ? app->GetMainWnd() : nullptr;
+}
+
+void CDocHostUi::ShowStatusMessage(const QString &text)
+{
+    // Once the menu that chose the command has closed, which empties the pane.
+    if (auto *frame = qobject_cast<CFrameWnd *>(DialogParent()))
+        QTimer::singleShot(0, frame, [frame, text] { frame->SetMessageText(text); });
 }
 
 bool CDocHostUi::AskDocSize(int &width, int &height)

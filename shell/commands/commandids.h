@@ -46,6 +46,9 @@ constexpr int ID_EDIT_COPY_AS_STARS = 32854;
 constexpr int ID_EDIT_COPY_AS_TEXT = 32855;
 constexpr int ID_EDIT_DELETE = 32860;
 constexpr int ID_EDIT_PASTE_TRANSPARENT = 32861;
+constexpr int ID_EDIT_SELECT_ALL = 32862;
+constexpr int ID_TOOL_DRAW_KEYS = 32863;
+constexpr int ID_VIEW_MENU_BAR = 32864;
 
 // File > Line Ends and the status pane that shows them.
 constexpr int ID_FILE_LINE_ENDS_LF = 32870;

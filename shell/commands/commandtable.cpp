@@ -36,6 +36,7 @@ const std::vector<CommandEntry> &CommandTable()
         {CMD(ID_EDIT_PASTE), "Insert Clipboard contents\nPaste", Check::No},
         {CMD(ID_EDIT_PASTE_TRANSPARENT), "Insert Clipboard contents, leaving the cells under its blanks", Check::No},
         {CMD(ID_EDIT_DELETE), "Blank the selection", Check::No},
+        {CMD(ID_EDIT_SELECT_ALL), "Select the whole drawing", Check::No},
         {CMD(ID_INSERT_LIBRARY), "Insert a part from a library file", Check::No},
         {CMD(ID_INSERT_TEXT), "Insert a Text String", Check::No},
         {CMD(ID_TOOL_STAR), "Select Star Tool", Check::Yes},
@@ -47,6 +48,8 @@ const std::vector<CommandEntry> &CommandTable()
         {CMD(ID_TOOL_AUTO), "Sets automatic mode", Check::Yes},
         {CMD(ID_TOOL_BOX), "Draw a box from corner to corner\nBox", Check::Yes},
         {CMD(ID_TOOL_LINE), "Draw a straight or bent line; Ctrl at the release adds an arrowhead\nLine", Check::Yes},
+        {CMD(ID_TOOL_DRAW_KEYS), "Draw with the arrow keys; Space lifts and lowers the pen", Check::Yes},
+        {CMD(ID_VIEW_MENU_BAR), "Open the menu bar", Check::No},
         {CMD(ID_TOOL_PROTECT), "Protect + signs from overwriting", Check::Yes},
         {CMD(ID_TOOL_AUTOJOIN), "Automatically add + when you start a line on top of another line", Check::Yes},
         {CMD(ID_VIEW_GRID), "Show/hide grid", Check::Yes},
@@ -117,6 +120,8 @@ const std::vector<MenuEntry> &MenuTable()
             {ID_EDIT_PASTE, "&Paste"},
             {ID_EDIT_PASTE_TRANSPARENT, "Paste Tra&nsparent"},
             {ID_EDIT_DELETE, "&Delete"},
+            {0, ""},
+            {ID_EDIT_SELECT_ALL, "Select &All"},
         }},
         {"&Insert", {
             {ID_INSERT_LIBRARY, "&Library"},
@@ -132,6 +137,8 @@ const std::vector<MenuEntry> &MenuTable()
             {ID_TOOL_AUTO, "&Auto Mode"},
             {ID_TOOL_BOX, "B&ox"},
             {ID_TOOL_LINE, "&Line"},
+            {0, ""},
+            {ID_TOOL_DRAW_KEYS, "Draw with &Keys"},
             {0, ""},
             {ID_TOOL_PROTECT, "P&rotect +"},
             {ID_TOOL_AUTOJOIN, "Auto &Join"},
@@ -181,6 +188,10 @@ const std::vector<AcceleratorEntry> &AcceleratorTable()
         {Qt::CTRL | Qt::Key_Equal, ID_VIEW_ZOOM_IN, KeyShown::InMenu},
         {Qt::CTRL | Qt::Key_Minus, ID_VIEW_ZOOM_OUT, KeyShown::InMenu},
         {Qt::CTRL | Qt::Key_0, ID_VIEW_ZOOM_RESET, KeyShown::InMenu},
+        {Qt::CTRL | Qt::Key_A, ID_EDIT_SELECT_ALL, KeyShown::InMenu},
+        {Qt::CTRL | Qt::Key_D, ID_TOOL_DRAW_KEYS, KeyShown::InMenu},
+        // Not in any menu: the key alone issues it.
+        {QKeyCombination(Qt::Key_F10), ID_VIEW_MENU_BAR, KeyShown::InMenu},
         // F1 is the help key, not an accelerator: the Quick Help item names no key.
         {QKeyCombination(Qt::Key_F1), ID_HELP, KeyShown::Silent},
     };

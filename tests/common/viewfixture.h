@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 // Shared by the view's tests: a view with a fixed cell size that records
 // its paints, one document with that view on it, and pixel and command
 // probes.
@@ -161,6 +163,17 @@ inline std::set<std::pair<int, int>> PixelsOf(const QRect &r)
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
             out.insert({x, y});
+    return out;
+}
+
+// The cursor's frame in a cell's pixels: its edges, as thick as the painter
+// makes them for that cell size.
+inline std::set<std::pair<int, int>> CursorFrameOf(const QRect &cell)
+{
+    const int t = std::max(2, std::min(cell.width(), cell.height()) / 8);
+    std::set<std::pair<int, int>> out = PixelsOf(cell);
+    for (const auto &inner : PixelsOf(cell.adjusted(t, t, -t, -t)))
+        out.erase(inner);
     return out;
 }
 
