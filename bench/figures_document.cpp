@@ -2,7 +2,7 @@
 #include "bench/diagram.h"
 #include "bench/nullhost.h"
 #include "bench/plainsave.h"
-#include "shell/framework/filestamp.h"
+#include "framework/filestamp.h"
 
 #include <QCryptographicHash>
 #include <QFile>

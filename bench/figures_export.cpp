@@ -3,7 +3,7 @@
 #include "bench/nullhost.h"
 
 #include "document/drawingexport.h"
-#include "shell/framework/message.h"
+#include "framework/message.h"
 #include "view/export/drawingexporter.h"
 #include "view/export/exportcommand.h"
 #include "view/export/exportdialog.h"

@@ -3,8 +3,8 @@
 
 #include "document/orvendaldoc.h"
 #include "shell/app/orvendalapp.h"
-#include "shell/framework/settingsstore.h"
-#include "shell/framework/ui/singledoctemplate.h"
+#include "framework/settingsstore.h"
+#include "framework/ui/singledoctemplate.h"
 #include "shell/main_frame/mainfrm.h"
 #include "view/cells/cellgeometry.h"
 #include "view/orvendalview.h"
@@ -170,7 +170,7 @@ struct CEditor
 // the accepting area in the middle; no event filter and no idle pass.
 struct CBare
 {
-    explicit CBare(const CFrameWnd &like)
+    CBare(const CFrameWnd &like, QSize cell)
     {
         const QMainWindow &editor = like;
         for (QAction *menu : editor.menuBar()->actions())
@@ -187,8 +187,7 @@ struct CBare
         }
         for (const QLabel *pane : editor.statusBar()->findChildren<QLabel *>())
             window.statusBar()->addPermanentWidget(new QLabel(pane->text()));
-        const auto *view = dynamic_cast<const COrvendalView *>(like.GetActiveView());
-        area->SetCell(QSize(view->m_charWidth, view->m_lineHeight), cells::FixedFont(100));
+        area->SetCell(cell, cells::FixedFont(100));
         window.setCentralWidget(area);
         window.resize(kWindowSize);
         window.show();
@@ -335,7 +334,7 @@ void BandFigures(Tally &tally, const QString &platform, CEditor &editor)
 void WindowFigures(Tally &tally, const QString &platform)
 {
     CEditor editor;
-    CBare bare(*editor.frame);
+    CBare bare(*editor.frame, QSize(editor.view->m_charWidth, editor.view->m_lineHeight));
     PointerFigures(tally, platform, editor, bare);
     BandFigures(tally, platform, editor);
 }

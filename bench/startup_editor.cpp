@@ -3,7 +3,7 @@
 #include "firstpaint.h"
 
 #include "shell/app/orvendalapp.h"
-#include "shell/framework/ui/msgbox.h"
+#include "framework/ui/msgbox.h"
 
 int main(int argc, char **argv)
 {

@@ -2,14 +2,14 @@
 
 #include "document/blockedit.h"
 #include "document/dochost.h"
+#include "document/docsettings.h"
 #include "document/selectioncells.h"
 #include "document/textfile.h"
-#include "shell/commands/commandids.h"
-#include "shell/commands/settingskeys.h"
-#include "shell/framework/cmdui.h"
-#include "shell/framework/filestamp.h"
-#include "shell/framework/message.h"
-#include "shell/framework/settingsstore.h"
+#include "commands/commandids.h"
+#include "framework/cmdui.h"
+#include "framework/filestamp.h"
+#include "framework/message.h"
+#include "framework/settingsstore.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "document/drawingexport.h"
 #include "document/fileform.h"
 #include "document/gridrows.h"
-#include "shell/framework/document.h"
+#include "framework/document.h"
 
 #include <QByteArray>
 #include <QSize>

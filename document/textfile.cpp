@@ -2,7 +2,7 @@
 
 #include "document/inplacesink.h"
 #include "document/replacesink.h"
-#include "shell/framework/filestamp.h"
+#include "framework/filestamp.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 #include "fuzz/fuzzsupport.h"
 
 #include "document/cliptext.h"
-#include "shell/commands/commandids.h"
+#include "commands/commandids.h"
 
 #include <algorithm>
 

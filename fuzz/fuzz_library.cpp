@@ -5,7 +5,7 @@
 #include "fuzz/fuzzsupport.h"
 
 #include "document/textfile.h"
-#include "shell/commands/commandids.h"
+#include "commands/commandids.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "fuzz/fuzzsupport.h"
 
-#include "shell/framework/message.h"
+#include "framework/message.h"
 
 #include <QDir>
 #include <QFile>

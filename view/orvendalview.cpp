@@ -2,17 +2,17 @@
 
 #include "document/drawingexport.h"
 #include "document/orvendaldoc.h"
-#include "shell/commands/commandids.h"
-#include "shell/framework/cmdui.h"
-#include "shell/framework/ui/framewnd.h"
-#include "shell/framework/ui/printjob.h"
-#include "shell/framework/ui/printpreview.h"
+#include "commands/commandids.h"
+#include "framework/cmdui.h"
+#include "framework/ui/framewnd.h"
+#include "framework/ui/printjob.h"
+#include "framework/ui/printpreview.h"
 #include "view/access/accessibledrawing.h"
 #include "view/cells/cellgeometry.h"
 #include "view/selection/autoscroll.h"
 #include "view/export/exportcommand.h"
 #include "view/keys/typingkeys.h"
-#include "view/selection/selectionblock.h"
+#include "view/cells/selectionblock.h"
 #include "view/tools/newtooldlg.h"
 #include "view/tools/toolpane.h"
 #include "view/tools/toolsettings.h"
@@ -565,14 +565,14 @@ void COrvendalView::ExtendSelection(int column, int row)
         return;
     const QSize cell = CellSize();
     const bool wasPoint = doc->HasInsertionPoint();
-    const QRect before = selection::BlockRect(doc->m_selX1, doc->m_selY1, doc->m_selX2, doc->m_selY2, cell);
+    const QRect before = cells::BlockRect(doc->m_selX1, doc->m_selY1, doc->m_selX2, doc->m_selY2, cell);
     doc->m_selX2 = column;
     doc->m_selY2 = row;
-    const QRect after = selection::BlockRect(doc->m_selX1, doc->m_selY1, doc->m_selX2, doc->m_selY2, cell);
+    const QRect after = cells::BlockRect(doc->m_selX1, doc->m_selY1, doc->m_selX2, doc->m_selY2, cell);
     // Repainted at once, in one paint, and only where the inversion changed:
     // the cells in one band and not the other. The paint inverts them from
     // the new corners, so the rest of both bands is left as it is.
-    QRegion changed = selection::BandChange(before, after);
+    QRegion changed = cells::BandChange(before, after);
     // The insertion point's frame goes when the band opens and comes back
     // when it closes again, in the same paint.
     if (wasPoint != doc->HasInsertionPoint()) {

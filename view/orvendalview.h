@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/framework/ui/scrollview.h"
+#include "framework/ui/scrollview.h"
 #include "view/cells/framechanges.h"
 #include "view/cells/pointerpane.h"
 #include "view/cells/zoom.h"

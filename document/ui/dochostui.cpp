@@ -3,9 +3,9 @@
 #include "document/cliptext.h"
 #include "document/ui/docsizedlg.h"
 #include "document/ui/textdlg.h"
-#include "shell/framework/ui/filedialog.h"
-#include "shell/framework/ui/framewnd.h"
-#include "shell/framework/ui/winapp.h"
+#include "framework/ui/filedialog.h"
+#include "framework/ui/framewnd.h"
+#include "framework/ui/winapp.h"
 
 #include <QClipboard>
 #include <QTimer>

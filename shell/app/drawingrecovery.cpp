@@ -3,11 +3,11 @@
 #include "document/orvendaldoc.h"
 #include "document/recoveryfile.h"
 #include "document/textfile.h"
-#include "shell/framework/message.h"
-#include "shell/framework/ui/framewnd.h"
-#include "shell/framework/ui/scrollview.h"
-#include "shell/framework/ui/signalwatcher.h"
-#include "shell/framework/ui/singledoctemplate.h"
+#include "framework/message.h"
+#include "framework/ui/framewnd.h"
+#include "framework/ui/scrollview.h"
+#include "framework/ui/signalwatcher.h"
+#include "framework/ui/singledoctemplate.h"
 #include "view/orvendalview.h"
 
 #include <QDateTime>

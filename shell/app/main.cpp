@@ -1,7 +1,7 @@
 #include "shell/app/commandline.h"
 #include "shell/app/headlessexport.h"
 #include "shell/app/orvendalapp.h"
-#include "shell/framework/ui/msgbox.h"
+#include "framework/ui/msgbox.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/framework/ui/winapp.h"
+#include "framework/ui/winapp.h"
 
 #include <QStringList>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "shell/main_frame/commandbuilder.h"
 
-#include "shell/commands/commandids.h"
-#include "shell/commands/commandtable.h"
-#include "shell/framework/ui/framewnd.h"
+#include "commands/commandids.h"
+#include "commands/commandtable.h"
+#include "framework/ui/framewnd.h"
 
 #include <QAction>
 #include <QFrame>
@@ -18,9 +18,10 @@
 #include <utility>
 #include <vector>
 
+using namespace commands;
 using namespace ids;
 
-namespace commands {
+namespace main_frame {
 
 namespace {
 
@@ -209,7 +210,7 @@ void CCommandBuilder::BuildToolBar(QToolBar &toolBar, const std::function<QIcon(
     }
 }
 
-QLabel *CCommandBuilder::BuildPanes(QStatusBar &statusBar)
+QLabel *CCommandBuilder::BuildPanes(QStatusBar &statusBar, const std::function<QStringList(int id)> &shows)
 {
     QLabel *message = nullptr;
     const QFontMetrics metrics(statusBar.font());
@@ -225,7 +226,10 @@ QLabel *CCommandBuilder::BuildPanes(QStatusBar &statusBar)
         pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         pane->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         pane->setIndent(metrics.horizontalAdvance(QLatin1Char(' ')) / 2 + 1);
-        pane->setFixedWidth(PaneWidth(*pane, statusBar.font(), entry.shows ? entry.shows() : QStringList{pane->text()}));
+        QStringList texts = shows ? shows(entry.id) : QStringList();
+        if (texts.isEmpty())
+            texts = QStringList{pane->text()};
+        pane->setFixedWidth(PaneWidth(*pane, statusBar.font(), texts));
         pane->setTextFormat(Qt::PlainText);
         pane->setFixedHeight(pane->sizeHint().height());
         statusBar.addPermanentWidget(pane);
@@ -239,4 +243,4 @@ QString CCommandBuilder::PaneName(int id)
     return QStringLiteral("pane%1").arg(id);
 }
 
-} // namespace commands
+} // namespace main_frame

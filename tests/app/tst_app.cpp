@@ -5,11 +5,11 @@
 #include "orvendalversion.h"
 #include "shell/app/commandline.h"
 #include "shell/app/orvendalapp.h"
-#include "shell/framework/document.h"
-#include "shell/framework/message.h"
-#include "shell/framework/settingsstore.h"
-#include "shell/framework/ui/framewnd.h"
-#include "shell/framework/ui/singledoctemplate.h"
+#include "framework/document.h"
+#include "framework/message.h"
+#include "framework/settingsstore.h"
+#include "framework/ui/framewnd.h"
+#include "framework/ui/singledoctemplate.h"
 
 #include <QApplication>
 #include <QFile>

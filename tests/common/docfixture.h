@@ -5,9 +5,9 @@
 
 #include "document/dochost.h"
 #include "document/orvendaldoc.h"
-#include "shell/framework/message.h"
-#include "shell/framework/settingsstore.h"
-#include "shell/framework/view.h"
+#include "framework/message.h"
+#include "framework/settingsstore.h"
+#include "framework/view.h"
 
 #include <QSize>
 #include <QStringList>

@@ -7,12 +7,12 @@
 // probes.
 
 #include "document/orvendaldoc.h"
-#include "shell/commands/commandids.h"
-#include "shell/framework/cmdui.h"
-#include "shell/framework/message.h"
-#include "shell/framework/settingsstore.h"
+#include "commands/commandids.h"
+#include "framework/cmdui.h"
+#include "framework/message.h"
+#include "framework/settingsstore.h"
 #include "view/orvendalview.h"
-#include "view/selection/selectionblock.h"
+#include "view/cells/selectionblock.h"
 #include "view/tools/newtooldlg.h"
 
 #include <QApplication>

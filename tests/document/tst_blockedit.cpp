@@ -3,8 +3,8 @@
 #include "document/blockedit.h"
 #include "document/blockmove.h"
 #include "document/typingrun.h"
-#include "shell/commands/commandids.h"
-#include "shell/framework/cmdui.h"
+#include "commands/commandids.h"
+#include "framework/cmdui.h"
 
 #include <QtTest>
 

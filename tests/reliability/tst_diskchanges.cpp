@@ -7,10 +7,10 @@
 #include "common/docchecks.h"
 
 #include "document/textfile.h"
-#include "shell/commands/commandids.h"
-#include "shell/framework/ui/framewnd.h"
-#include "shell/framework/ui/scrollview.h"
-#include "shell/framework/ui/singledoctemplate.h"
+#include "commands/commandids.h"
+#include "framework/ui/framewnd.h"
+#include "framework/ui/scrollview.h"
+#include "framework/ui/singledoctemplate.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "shell/commands/commandids.h"
-#include "shell/framework/settingsstore.h"
+#include "commands/commandids.h"
+#include "framework/settingsstore.h"
 #include "shell/main_frame/mainfrm.h"
 #include "view/cells/pointerpane.h"
 #include "view/cells/zoom.h"

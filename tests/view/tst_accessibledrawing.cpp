@@ -1,5 +1,5 @@
 #include "document/orvendaldoc.h"
-#include "shell/framework/settingsstore.h"
+#include "framework/settingsstore.h"
 #include "view/access/accessibledrawing.h"
 #include "view/orvendalview.h"
 

@@ -3,9 +3,9 @@
 // without touching the document's name or modified flag.
 
 #include "document/orvendaldoc.h"
-#include "shell/commands/commandids.h"
-#include "shell/framework/message.h"
-#include "shell/framework/settingsstore.h"
+#include "commands/commandids.h"
+#include "framework/message.h"
+#include "framework/settingsstore.h"
 #include "view/export/drawingexporter.h"
 #include "view/export/exportdialog.h"
 #include "view/orvendalview.h"

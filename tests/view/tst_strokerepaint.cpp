@@ -3,7 +3,7 @@
 // left at the release, so a fast mouse paints once per frame.
 
 #include "document/orvendaldoc.h"
-#include "shell/framework/settingsstore.h"
+#include "framework/settingsstore.h"
 #include "view/orvendalview.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "view/paint/gridpainter.h"
 
 #include "view/cells/cellgeometry.h"
-#include "view/selection/selectionblock.h"
+#include "view/cells/selectionblock.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -142,7 +142,7 @@ void CGridPainter::PaintScreen(QPainter &painter, const QRegion &region, const C
     // 3. The selection block inverted; an insertion point is shown by the
     // cursor's frame.
     if (picture.selX1 != -1 && (picture.selX1 != picture.selX2 || picture.selY1 != picture.selY2)) {
-        const QRect block = selection::BlockRect(picture.selX1, picture.selY1, picture.selX2, picture.selY2, cell);
+        const QRect block = cells::BlockRect(picture.selX1, picture.selY1, picture.selX2, picture.selY2, cell);
         if (!block.isEmpty() && region.intersects(block)) {
             const QPainter::CompositionMode mode = painter.compositionMode();
             const bool rasterOps = painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
