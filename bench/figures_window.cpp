@@ -307,7 +307,10 @@ void BandFigures(Tally &tally, const QString &platform, CEditor &editor)
 
     if (grown)
         pointer.Send(back.get());
-    QCoreApplication::processEvents();
+    // The frame that shows the last change ends before the count begins.
+    QEventLoop settle;
+    QTimer::singleShot(50, &settle, &QEventLoop::quit);
+    settle.exec();
     CPaintCounter counter;
     viewport.installEventFilter(&counter);
     bool shifted = false;
