@@ -15,6 +15,7 @@
 #include "view/cells/selectionblock.h"
 #include "view/tools/newtooldlg.h"
 #include "view/tools/toolpane.h"
+#include "view/tools/toolrows.h"
 #include "view/tools/toolsettings.h"
 
 #include <QApplication>
@@ -70,20 +71,6 @@ QPoint PixelOf(const QMouseEvent *event)
     return PixelOf(event->position());
 }
 
-struct CToolCommand
-{
-    int id;
-    unsigned char tool;
-    ShapeTool shape;
-};
-
-const CToolCommand kToolCommands[] = {
-    {ID_TOOL_STAR, '*', ShapeTool::None},       {ID_TOOL_PLUS, '+', ShapeTool::None},
-    {ID_TOOL_VERTICAL, '|', ShapeTool::None},   {ID_TOOL_HORIZONTAL, '-', ShapeTool::None},
-    {ID_TOOL_BLANK, ' ', ShapeTool::None},      {ID_TOOL_AUTO, AUTO_TOOL, ShapeTool::None},
-    {ID_TOOL_BOX, AUTO_TOOL, ShapeTool::Box},   {ID_TOOL_LINE, AUTO_TOOL, ShapeTool::Line},
-};
-
 } // namespace
 
 COrvendalView::COrvendalView(QWidget *parent)
@@ -116,16 +103,15 @@ COrvendalDoc *COrvendalView::GetDocument() const
 
 void COrvendalView::RegisterCommands()
 {
-    for (const CToolCommand &command : kToolCommands) {
-        const unsigned char tool = command.tool;
-        const ShapeTool shape = command.shape;
-        HandleCommand(command.id, [this, tool, shape] { SetTool(tool, shape); });
-        HandleUpdate(command.id, [this, tool, shape](CCmdUI &ui) {
-            const bool chosen = m_shape == shape && (shape != ShapeTool::None || m_tool == tool);
-            ui.SetCheck(chosen ? 1 : 0);
-        });
+    for (const commands::ToolEntry &row : commands::ToolTable()) {
+        if (row.rule == commands::ToolRule::Custom) {
+            HandleCommand(row.id, [this] { OnToolCustom(); });
+            continue;
+        }
+        const commands::ToolEntry *chosen = &row;
+        HandleCommand(row.id, [this, chosen] { SetTool(toolrows::Character(*chosen, m_tool), toolrows::Shape(*chosen)); });
+        HandleUpdate(row.id, [this, chosen](CCmdUI &ui) { ui.SetCheck(toolrows::Find(m_tool, m_shape) == chosen ? 1 : 0); });
     }
-    HandleCommand(ID_TOOL_CUSTOM, [this] { OnToolCustom(); });
     HandleCommand(ID_TOOL_DRAW_KEYS, [this] {
         m_keyDrawing.Toggle(*this);
         ShowMessage(m_keyDrawing.On() ? QStringLiteral("Draw with Keys: the arrows draw, Space lifts and lowers the pen")

@@ -147,8 +147,8 @@ void tst_DrawTools::shapeCommands_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<int>("stored");
     QTest::addColumn<QString>("pane");
-    QTest::newRow("box") << ID_TOOL_BOX << toolsettings::kStoredBox << "Tool=Box";
-    QTest::newRow("line") << ID_TOOL_LINE << toolsettings::kStoredLine << "Tool=Line";
+    QTest::newRow("box") << ID_TOOL_BOX << 0x100 << "Tool=Box";
+    QTest::newRow("line") << ID_TOOL_LINE << 0x200 << "Tool=Line";
 }
 
 void tst_DrawTools::shapeCommands()
@@ -209,7 +209,7 @@ void tst_DrawTools::customAfterShape_data()
     QTest::addColumn<int>("shape");
     QTest::addColumn<int>("stored");
     QTest::newRow("a typed character takes over") << "IDOK" << int(ShapeTool::None) << int('#');
-    QTest::newRow("cancel keeps the box") << "IDCANCEL" << int(ShapeTool::Box) << toolsettings::kStoredBox;
+    QTest::newRow("cancel keeps the box") << "IDCANCEL" << int(ShapeTool::Box) << 0x100;
 }
 
 // Tools > Custom with a shape tool chosen: the box starts empty, as in Auto
