@@ -2,7 +2,6 @@
 
 #include "commands/commandids.h"
 #include "commands/tooltable.h"
-#include "document/drawingexport.h"
 #include "document/orvendaldoc.h"
 #include "framework/cmdui.h"
 #include "framework/ui/framewnd.h"
@@ -19,6 +18,7 @@
 #include "view/keys/cursormark.h"
 #include "view/keys/typingkeys.h"
 #include "view/paint/gridpainter.h"
+#include "view/paint/printcells.h"
 #include "view/tools/newtooldlg.h"
 #include "view/tools/shapepreview.h"
 #include "view/tools/toolpane.h"
@@ -401,33 +401,14 @@ drawingexport::CExportLook COrvendalView::ExportLook() const
     return look;
 }
 
-// Paper gets the rows and columns up to the last character, so a small
-// drawing on a large grid prints on one page; a blank grid prints one blank
-// page.
 CPrintCells COrvendalView::GetPrintCells(QPaintDevice &device) const
 {
-    const COrvendalDoc *doc = GetDocument();
-    if (!doc)
-        return CPrintCells{};
-    const QRect used = drawingexport::UsedExtent(doc->m_rows, doc->m_width, doc->m_height);
-    const int columns = used.isNull() ? 1 : used.right() + 1;
-    const int rows = used.isNull() ? 1 : used.bottom() + 1;
-    return CPrintCells{columns, rows, cells::MeasureCell(cells::FixedFont(), &device),
-                       QPoint(cells::kFrame, cells::kFrame)};
+    return printcells::Cells(GetDocument(), device);
 }
 
 bool COrvendalView::IsPrintPageBlank(const CPrintPage &page) const
 {
-    const COrvendalDoc *doc = GetDocument();
-    if (!doc || !doc->m_rows)
-        return true;
-    for (int r = page.firstRow; r < page.firstRow + page.rows && r < doc->m_height; ++r) {
-        const char *row = doc->m_rows[r];
-        for (int c = page.firstColumn; c < page.firstColumn + page.columns && c < doc->m_width; ++c)
-            if (row[c] != ' ')
-                return false;
-    }
-    return true;
+    return printcells::PageBlank(GetDocument(), page);
 }
 
 void COrvendalView::InvalidateCells(const QRect &cells)
