@@ -1,7 +1,6 @@
 #include "view/orvendalview.h"
 
 #include "commands/commandids.h"
-#include "commands/tooltable.h"
 #include "document/orvendaldoc.h"
 #include "framework/cmdui.h"
 #include "framework/ui/framewnd.h"
@@ -19,10 +18,8 @@
 #include "view/keys/typingkeys.h"
 #include "view/paint/gridpainter.h"
 #include "view/paint/printcells.h"
-#include "view/tools/newtooldlg.h"
 #include "view/tools/shapepreview.h"
-#include "view/tools/toolpane.h"
-#include "view/tools/toolrows.h"
+#include "view/tools/toolcommands.h"
 #include "view/tools/toolsettings.h"
 
 #include <QFontDatabase>
@@ -113,19 +110,12 @@ void COrvendalView::RegisterCommands()
 
 void COrvendalView::RegisterToolCommands()
 {
-    for (const commands::ToolEntry &row : commands::ToolTable()) {
-        if (row.rule == commands::ToolRule::Custom) {
-            HandleCommand(row.id, [this] { OnToolCustom(); });
-            continue;
-        }
-        const commands::ToolEntry *chosen = &row;
-        HandleCommand(row.id, [this, chosen] { SetTool(toolrows::Character(*chosen, m_tool), toolrows::Shape(*chosen)); });
-        HandleUpdate(row.id, [this, chosen](CCmdUI &ui) { ui.SetCheck(toolrows::Find(m_tool, m_shape) == chosen ? 1 : 0); });
+    for (const CCommandBinding &binding : toolcommands::Bindings(*this, *this)) {
+        if (binding.run)
+            HandleCommand(binding.id, binding.run);
+        if (binding.update)
+            HandleUpdate(binding.id, binding.update);
     }
-    HandleUpdate(ID_INDICATOR_TOOL, [this](CCmdUI &ui) {
-        ui.SetText(ToolPaneText(m_tool, m_shape));
-        ui.Enable();
-    });
     HandleCommand(ID_TOOL_DRAW_KEYS, [this] { m_gestures->ToggleKeyDrawing(); });
     HandleUpdate(ID_TOOL_DRAW_KEYS, [this](CCmdUI &ui) {
         ui.Enable();
@@ -135,14 +125,6 @@ void COrvendalView::RegisterToolCommands()
 
 void COrvendalView::RegisterOptionCommands()
 {
-    HandleCommand(ID_TOOL_PROTECT, [this] {
-        m_protect = m_protect ? 0 : 1;
-        toolsettings::SaveProtect(m_protect);
-    });
-    HandleCommand(ID_TOOL_AUTOJOIN, [this] {
-        m_join = m_join ? 0 : 1;
-        toolsettings::SaveJoin(m_join);
-    });
     HandleCommand(ID_VIEW_GRID, [this] {
         m_grid = m_grid ? 0 : 1;
         toolsettings::SaveGrid(m_grid);
@@ -151,15 +133,10 @@ void COrvendalView::RegisterOptionCommands()
         else
             viewport()->update();
     });
-    const std::pair<int, int *> options[] = {
-        {ID_TOOL_PROTECT, &m_protect}, {ID_TOOL_AUTOJOIN, &m_join}, {ID_VIEW_GRID, &m_grid}};
-    for (const auto &[id, field] : options) {
-        int *f = field;
-        CCmdTarget::HandleUpdate(id, [f](CCmdUI &ui) {
-            ui.Enable(true);
-            ui.SetCheck(*f ? 1 : 0);
-        });
-    }
+    HandleUpdate(ID_VIEW_GRID, [this](CCmdUI &ui) {
+        ui.Enable(true);
+        ui.SetCheck(m_grid ? 1 : 0);
+    });
 }
 
 void COrvendalView::RegisterZoomCommands()
@@ -178,15 +155,6 @@ void COrvendalView::RegisterZoomCommands()
 
 // ---- Tools ------------------------------------------------------------------
 
-void COrvendalView::SetTool(unsigned char tool, ShapeTool shape)
-{
-    // A shape tool keeps the character as it was: nothing reads it meanwhile.
-    if (shape == ShapeTool::None)
-        m_tool = tool;
-    m_shape = shape;
-    SaveTool();
-}
-
 void COrvendalView::SaveTool()
 {
     toolsettings::SaveTool(m_tool, m_shape);
@@ -194,15 +162,7 @@ void COrvendalView::SaveTool()
 
 void COrvendalView::OnToolCustom()
 {
-    CNewToolDlg dlg(window());
-    if (m_tool != AUTO_TOOL && m_shape == ShapeTool::None)
-        dlg.m_tool = QString(QChar(char16_t(m_tool)));
-    // An empty box chooses nothing: the tool stays, and is written again.
-    if (dlg.DoModal() == CDialog::IDOK && !dlg.m_tool.isEmpty()) {
-        m_tool = static_cast<unsigned char>(dlg.m_tool.at(0).unicode());
-        m_shape = ShapeTool::None;
-    }
-    SaveTool();
+    toolcommands::ChooseCustom(*this, window());
 }
 
 // ---- Cells ------------------------------------------------------------------

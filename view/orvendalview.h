@@ -145,7 +145,6 @@ private:
     void RegisterToolCommands();
     void RegisterOptionCommands();
     void RegisterZoomCommands();
-    void SetTool(unsigned char tool, ShapeTool shape);
     void MeasureFont();
     void SetScrollSizesFromGrid();
     bool InGrid(int column, int row) const;
