@@ -15,6 +15,7 @@
 #include "view/export/exportcommand.h"
 #include "view/gestures/gestures.h"
 #include "view/keys/cursormark.h"
+#include "view/keys/cursormoves.h"
 #include "view/keys/typingkeys.h"
 #include "view/paint/gridpainter.h"
 #include "view/paint/printcells.h"
@@ -545,36 +546,17 @@ void COrvendalView::ShowPointerPane()
 
 QPoint COrvendalView::CursorCell() const
 {
-    const COrvendalDoc *doc = GetDocument();
-    if (!doc || doc->m_width <= 0 || doc->m_height <= 0)
-        return QPoint(0, 0);
-    if (doc->HasInsertionPoint())
-        return QPoint(doc->m_selX1, doc->m_selY1);
-    const QPoint fallback = m_cursorMark->Fallback();
-    return QPoint(std::clamp(fallback.x(), 0, doc->m_width - 1), std::clamp(fallback.y(), 0, doc->m_height - 1));
+    return cursormoves::CursorCell(GetDocument(), m_cursorMark->Fallback());
 }
-
-namespace {
-
-CCursorMark::CState CursorState(const COrvendalDoc *doc, bool focused)
-{
-    CCursorMark::CState state;
-    state.insertionPoint = doc && doc->HasInsertionPoint();
-    state.block = doc && doc->HasSelection() && !state.insertionPoint;
-    state.focused = focused;
-    return state;
-}
-
-} // namespace
 
 bool COrvendalView::CursorShown() const
 {
-    return GetDocument() && m_cursorMark->Shown(CursorState(GetDocument(), hasFocus()));
+    return GetDocument() && m_cursorMark->Shown(cursormoves::MarkState(GetDocument(), hasFocus()));
 }
 
 void COrvendalView::CursorMoved()
 {
-    if (m_cursorMark->Update(CursorCell(), CursorState(GetDocument(), hasFocus())))
+    if (m_cursorMark->Update(CursorCell(), cursormoves::MarkState(GetDocument(), hasFocus())))
         accessibledrawing::CursorMoved(*this);
 }
 
@@ -607,16 +589,9 @@ void COrvendalView::MoveCursorTo(int column, int row)
     COrvendalDoc *doc = GetDocument();
     if (!doc)
         return;
-    column = std::clamp(column, 0, doc->m_width - 1);
-    row = std::clamp(row, 0, doc->m_height - 1);
-    const bool hadBlock = doc->HasSelection() && !doc->HasInsertionPoint();
-    m_cursorMark->SetFallback(QPoint(column, row));
-    doc->m_selX1 = doc->m_selX2 = column;
-    doc->m_selY1 = doc->m_selY2 = row;
-    if (hadBlock)
-        doc->UpdateAllViews(nullptr);
-    else
-        doc->UpdateAllViews(this);
+    const cursormoves::CMove move = cursormoves::MoveTo(*doc, column, row);
+    m_cursorMark->SetFallback(move.cell);
+    doc->UpdateAllViews(move.hadBlock ? nullptr : this);
     CursorMoved();
 }
 
@@ -625,17 +600,7 @@ void COrvendalView::StretchSelection(QPoint step)
     COrvendalDoc *doc = GetDocument();
     if (!doc)
         return;
-    if (!doc->HasSelection()) {
-        const QPoint from = CursorCell();
-        doc->m_selX1 = doc->m_selX2 = from.x();
-        doc->m_selY1 = doc->m_selY2 = from.y();
-    }
-    // The far corner moves by cells, as the pointer of a Shift+drag would.
-    const int column = std::clamp(doc->m_selX2 + step.x(), 0, doc->m_width - 1);
-    const int row = std::clamp(doc->m_selY2 + step.y(), 0, doc->m_height - 1);
-    doc->m_selX2 = column;
-    doc->m_selY2 = row;
-    m_cursorMark->SetFallback(QPoint(column, row));
+    m_cursorMark->SetFallback(cursormoves::Stretch(*doc, CursorCell(), step));
     doc->UpdateAllViews(nullptr);
     CommandStateChanged(IdleWhen::NextFrame);
 }
