@@ -49,6 +49,8 @@ constexpr int ID_EDIT_PASTE_TRANSPARENT = 32861;
 constexpr int ID_EDIT_SELECT_ALL = 32862;
 constexpr int ID_TOOL_DRAW_KEYS = 32863;
 constexpr int ID_VIEW_MENU_BAR = 32864;
+// A diagram kept in another file.
+constexpr int ID_FILE_NEW_BLOCK = 32880;
 
 // File > Line Ends and the status pane that shows them.
 constexpr int ID_FILE_LINE_ENDS_LF = 32870;

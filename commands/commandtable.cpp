@@ -38,6 +38,7 @@ const std::vector<CommandEntry> &CommandTable()
     static const std::vector<CommandEntry> table = WithTools<CommandEntry>({
         {CMD(ID_FILE_NEW), "Create a new document\nNew", Check::No},
         {CMD(ID_FILE_OPEN), "Open an existing document\nOpen", Check::No},
+        {CMD(ID_FILE_NEW_BLOCK), "Start a drawing that the first save inserts after a line of a README or a source file\nNew Block", Check::No},
         {CMD(ID_FILE_SAVE), "Save the active document\nSave", Check::No},
         {CMD(ID_FILE_SAVE_AS), "Save the active document with a new name\nSave As", Check::No},
         {CMD(ID_FILE_PRINT), "Print the active document\nPrint", Check::No},
@@ -98,6 +99,7 @@ const std::vector<MenuEntry> &MenuTable()
     static const std::vector<MenuEntry> table = {
         {"&File", {
             {ID_FILE_NEW, "&New"},
+            {ID_FILE_NEW_BLOCK, "New &Block..."},
             {ID_FILE_OPEN, "&Open..."},
             {ID_FILE_SAVE, "&Save"},
             {ID_FILE_SAVE_AS, "Save &As..."},

@@ -1,6 +1,7 @@
 #include "document/orvendaldoc.h"
 
 #include "document/blockedit.h"
+#include "document/blocksource.h"
 #include "document/dochost.h"
 #include "document/docsettings.h"
 #include "document/selectioncells.h"
@@ -84,7 +85,11 @@ void COrvendalDoc::RegisterCommands()
     for (const LineEnd end : {LineEnd::LF, LineEnd::CRLF}) {
         const int id = end == LineEnd::LF ? ID_FILE_LINE_ENDS_LF : ID_FILE_LINE_ENDS_CRLF;
         HandleCommand(id, [this, end] { SetLineEnds(end); });
-        HandleUpdate(id, [this, end](CCmdUI &ui) { ui.SetCheck(m_form.Uniform() == end ? 1 : 0); });
+        // A block is written in its file's own line ends.
+        HandleUpdate(id, [this, end](CCmdUI &ui) {
+            ui.SetCheck(m_form.Uniform() == end ? 1 : 0);
+            ui.Enable(!m_block);
+        });
     }
     HandleUpdate(ID_INDICATOR_LINE_ENDS, [this](CCmdUI &ui) {
         ui.SetText(LineEndsText());
@@ -198,6 +203,7 @@ bool COrvendalDoc::OnNewDocument()
         return false;
     m_cutOnOpen = false;
     m_form = CFileForm::NewDrawing(DefaultLineEnd());
+    m_block.reset();
 
     CSettingsStore::WriteProfileInts(settingskeys::kDefault,
                                      {{settingskeys::kWidth, m_width}, {settingskeys::kHeight, m_height}});
@@ -212,12 +218,17 @@ bool COrvendalDoc::OnNewDocument()
 // File > Open, the recent files and the command line. A file that fits is
 // read into the grid at its present size; a larger one grows the grid to fit,
 // up to the largest grid, and what lies beyond that is cut and said at once.
+// "FILE:LINE" reads the block around that line instead.
 bool COrvendalDoc::OnOpenDocument(const QString &path)
 {
     // 1. The ring goes first, so even an open that fails has emptied it.
     ResetUndo();
     if (!m_rows)
         return false;
+    QString file;
+    int line = 0;
+    if (CBlockSource::ParseLocation(path, file, line))
+        return OpenBlock(file, line);
     // 2. Read into a scratch grid of the largest size; the drawing changes
     // only when all went well.
     // The reader blanks every cell it does not fill.
@@ -235,8 +246,49 @@ bool COrvendalDoc::OnOpenDocument(const QString &path)
         return false;
     }
     form.ChooseNewLines(DefaultLineEnd());
-    // 3. Grow, never shrink; built like a New of that size, the settings left
-    // alone.
+    if (!TakeScratch(scratch, extent, FileName(path)))
+        return false;
+    SetFileDigest(digest);
+    m_form = std::move(form);
+    m_block.reset();
+    return true;
+}
+
+bool COrvendalDoc::OpenBlock(const QString &file, int line)
+{
+    auto source = std::make_unique<CBlockSource>();
+    if (m_block)
+        *source = *m_block;
+    const CBlockSource::ReadResult read = source->Read(file, line);
+    if (read != CBlockSource::ReadResult::Ok) {
+        AfxMessageBox(CBlockSource::ErrorText(read, file, line));
+        return false;
+    }
+    CGridRows scratch;
+    if (!AllocGrid(scratch, kMaxSize, kMaxSize))
+        return false;
+    textfile::CGridTextReader reader(scratch, kMaxSize, kMaxSize);
+    const QByteArray text = source->DrawingText();
+    reader.Feed(text.constData(), text.size());
+    reader.Finish();
+    // Set first, so the title the open gives names the block.
+    std::swap(m_block, source);
+    if (!TakeScratch(scratch, reader.Extent(), m_block->Title())) {
+        std::swap(m_block, source);
+        return false;
+    }
+    SetFileDigest(m_block->Digest());
+    m_form = CFileForm::NewDrawing(m_block->Block().eol == "\r\n" ? LineEnd::CRLF : LineEnd::LF);
+    if (m_block->Block().unclosed && noticed)
+        noticed(QStringLiteral("The code block at %1 is never closed: it runs to the end of the file.")
+                    .arg(m_block->Title()));
+    return true;
+}
+
+// 3. of an open: grow, never shrink; built like a New of that size, the
+// settings left alone. What lies beyond the largest grid is cut and said.
+bool COrvendalDoc::TakeScratch(CGridRows &scratch, const textfile::CGridExtent &extent, const QString &name)
+{
     const int width = std::max(m_width, std::min(extent.columns, kMaxSize));
     const int height = std::max(m_height, std::min(extent.rows, kMaxSize));
     if ((width != m_width || height != m_height) && !ReplaceGrids(width, height))
@@ -247,13 +299,11 @@ bool COrvendalDoc::OnOpenDocument(const QString &path)
         for (int r = 0; r < m_height; ++r)
             std::memcpy(m_rows[r], scratch[r], static_cast<size_t>(m_width));
     m_cutOnOpen = extent.columns > kMaxSize || extent.rows > kMaxSize;
-    SetFileDigest(digest);
-    m_form = std::move(form);
     SetModifiedFlag(false);
     if (m_cutOnOpen)
         AfxMessageBox(QStringLiteral("%1 is larger than the largest drawing (%2 x %2 characters). The part beyond "
                                      "it is not shown, and saving would remove it.")
-                          .arg(FileName(path))
+                          .arg(name)
                           .arg(kMaxSize));
     return true;
 }
@@ -268,24 +318,40 @@ bool COrvendalDoc::OnSaveDocument(const QString &path)
     // and so would one whose file held more than could be kept.
     if ((m_cutOnOpen || m_form.lost) && path == GetPathName()) {
         const QString question = QStringLiteral("Saving will remove the part of %1 that is not shown. Save anyway?");
-        if (AfxMessageBox(question.arg(FileName(path)), MsgButtons::YesNo) != MsgAnswer::Yes) {
+        const QString name = m_block ? m_block->Title() : FileName(path);
+        if (AfxMessageBox(question.arg(name), MsgButtons::YesNo) != MsgAnswer::Yes) {
             SetModifiedFlag(true);
             return false;
         }
     }
+    if (m_block && QFileInfo(path).absoluteFilePath() == m_block->File())
+        return SaveBlock(path);
     CFileForm written;
     const QByteArray bytes = textfile::FormFileText(m_rows, m_width, m_height, m_form, &written);
-    switch (textfile::SaveFile(path, bytes)) {
-    case textfile::SaveResult::Ok: {
-        // The file now holds what is shown, whatever name it went to.
-        m_cutOnOpen = false;
-        CFileDigest digest;
-        digest.Add(bytes.constData(), bytes.size());
-        SetFileDigest(digest.Result());
-        m_form = std::move(written);
-        SetModifiedFlag(false);
+    if (!ReportSave(textfile::SaveFile(path, bytes)))
+        return false;
+    // The file now holds what is shown, whatever name it went to; the
+    // drawing is a file of its own now.
+    TakeSaved(bytes);
+    m_form = std::move(written);
+    m_block.reset();
+    return true;
+}
+
+void COrvendalDoc::TakeSaved(const QByteArray &bytes)
+{
+    m_cutOnOpen = false;
+    CFileDigest digest;
+    digest.Add(bytes.constData(), bytes.size());
+    SetFileDigest(digest.Result());
+    SetModifiedFlag(false);
+}
+
+bool COrvendalDoc::ReportSave(textfile::SaveResult result)
+{
+    switch (result) {
+    case textfile::SaveResult::Ok:
         return true;
-    }
     case textfile::SaveResult::OpenFailed:
         AfxMessageBox(QStringLiteral("File error"));
         return false;
@@ -297,6 +363,151 @@ bool COrvendalDoc::OnSaveDocument(const QString &path)
         return false;
     }
     return false;
+}
+
+// Over the file a block came from: only the block's lines are written, into
+// the file as it is now; a block changed or gone on disk is asked about.
+bool COrvendalDoc::SaveBlock(const QString &path)
+{
+    const CBlockSource::CPlan plan = m_block->Plan(TrimmedRows());
+    const QString title = m_block->Title();
+    switch (plan.fit) {
+    case CBlockSource::Fit::Same:
+    case CBlockSource::Fit::Moved:
+        break;
+    case CBlockSource::Fit::ReadFailed:
+        ShowReadError(path);
+        return false;
+    case CBlockSource::Fit::EndsBlock:
+        AfxMessageBox(QStringLiteral("Row %1 of the drawing would end the block %2 early; change it before saving.")
+                          .arg(plan.endingRow + 1)
+                          .arg(title));
+        return false;
+    case CBlockSource::Fit::Changed: {
+        const QString question = QStringLiteral(
+            "The block %1 has been changed by another program since it was opened. Overwrite the block?\n"
+            "No saves the drawing under another name.");
+        const MsgAnswer answer = AfxMessageBox(question.arg(title), MsgButtons::YesNoCancel);
+        if (answer == MsgAnswer::No)
+            RequestSaveAs();
+        if (answer != MsgAnswer::Yes)
+            return false;
+        break;
+    }
+    case CBlockSource::Fit::Lost: {
+        const QString question = QStringLiteral("The block %1 can no longer be found in %2: another program has "
+                                                "changed it. Save the drawing under another name?");
+        if (AfxMessageBox(question.arg(title, FileName(path)), MsgButtons::YesNo) == MsgAnswer::Yes)
+            RequestSaveAs();
+        return false;
+    }
+    }
+    if (!ReportSave(textfile::SaveFile(path, plan.bytes)))
+        return false;
+    TakeSaved(plan.bytes);
+    m_block->Saved(plan);
+    FollowJoinedBlock();
+    return true;
+}
+
+void COrvendalDoc::FollowJoinedBlock()
+{
+    QByteArrayList held = codeblock::TrimmedText(m_block->Block());
+    while (!held.isEmpty() && held.last().isEmpty())
+        held.removeLast();
+    if (held == TrimmedRows())
+        return;
+    CGridRows scratch;
+    if (!AllocGrid(scratch, kMaxSize, kMaxSize))
+        return;
+    textfile::CGridTextReader reader(scratch, kMaxSize, kMaxSize);
+    const QByteArray text = m_block->DrawingText();
+    reader.Feed(text.constData(), text.size());
+    reader.Finish();
+    ResetUndo();
+    if (!TakeScratch(scratch, reader.Extent(), m_block->Title()))
+        return;
+    UpdateAllViews(nullptr);
+    if (noticed)
+        noticed(QStringLiteral("The new block joined the comment around it: the drawing is now %1.")
+                    .arg(m_block->Title()));
+}
+
+bool COrvendalDoc::StartNewBlock(const QString &location)
+{
+    QString file;
+    int line = 0;
+    if (!CBlockSource::ParseLocation(location, file, line)) {
+        AfxMessageBox(QStringLiteral("%1 does not name a line of a file (FILE:LINE)").arg(location));
+        return false;
+    }
+    auto source = std::make_unique<CBlockSource>();
+    const CBlockSource::ReadResult read = source->StartNew(file, line);
+    if (read != CBlockSource::ReadResult::Ok) {
+        AfxMessageBox(CBlockSource::ErrorText(read, file, line));
+        return false;
+    }
+    m_block = std::move(source);
+    m_cutOnOpen = false;
+    SetPathName(m_block->File());
+    SetModifiedFlag(false);
+    return true;
+}
+
+QByteArrayList COrvendalDoc::TrimmedRows() const
+{
+    QByteArrayList rows;
+    for (int r = 0; r < m_height; ++r) {
+        int len = m_width;
+        while (len > 0 && m_rows[r][len - 1] == ' ')
+            --len;
+        rows.append(QByteArray(m_rows[r], len));
+    }
+    while (!rows.isEmpty() && rows.last().isEmpty())
+        rows.removeLast();
+    return rows;
+}
+
+QString COrvendalDoc::FileOf(const QString &opened) const
+{
+    QString file;
+    int line = 0;
+    return CBlockSource::ParseLocation(opened, file, line) ? QFileInfo(file).absoluteFilePath() : opened;
+}
+
+QString COrvendalDoc::Location() const
+{
+    // A new block has no place in the file yet: it has no name to open it
+    // again, and a recovered copy is saved under a name asked for.
+    return m_block && GetPathName() == m_block->File() ? m_block->Location() : GetPathName();
+}
+
+QString COrvendalDoc::TitleFor(const QString &path) const
+{
+    return m_block && path == m_block->File() ? m_block->Title() : CDocument::TitleFor(path);
+}
+
+bool COrvendalDoc::KeepsOtherChanges(const QString &target) const
+{
+    return m_block && target == m_block->File();
+}
+
+bool COrvendalDoc::TakeRecoveredPath(const QString &path)
+{
+    QString file;
+    int line = 0;
+    if (!CBlockSource::ParseLocation(path, file, line)) {
+        SetPathName(path);
+        return true;
+    }
+    auto source = std::make_unique<CBlockSource>();
+    if (source->Read(file, line) != CBlockSource::ReadResult::Ok) {
+        ClearPathName();
+        return false;
+    }
+    m_block = std::move(source);
+    SetPathName(m_block->File());
+    return true;
 }
 
 bool COrvendalDoc::TakeRecovered(int width, int height, const QByteArray &cells, const CFileForm *form)
@@ -311,6 +522,7 @@ bool COrvendalDoc::TakeRecovered(int width, int height, const QByteArray &cells,
         std::memcpy(m_rows[r], cells.constData() + qsizetype(r) * width, size_t(width));
     m_form = form ? *form : CFileForm::NewDrawing(LineEnd::CRLF);
     ResetUndo();
+    m_block.reset();
     if (!SelectionFits(before))
         ClearSelection();
     SetModifiedFlag(true);

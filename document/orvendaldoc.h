@@ -3,13 +3,16 @@
 #include "document/drawingexport.h"
 #include "document/fileform.h"
 #include "document/gridrows.h"
+#include "document/textfile.h"
 #include "framework/document.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QSize>
 #include <memory>
 #include <vector>
 
+class CBlockSource;
 class CDocHost;
 
 // Whether the blanks of a text or block written into the grid cover the cells
@@ -33,6 +36,23 @@ public:
     bool OnNewDocument() override;
     bool OnOpenDocument(const QString &path) override;
     bool OnSaveDocument(const QString &path) override;
+    // "FILE:LINE" opens the code or comment block around that line of FILE
+    // as the drawing; its saves write back only the block.
+    QString FileOf(const QString &opened) const override;
+    QString Location() const override;
+    QString TitleFor(const QString &path) const override;
+    bool KeepsOtherChanges(const QString &target) const override;
+    // The block the drawing was read from, or null for a whole file.
+    const CBlockSource *BlockSource() const { return m_block.get(); }
+    // A recovered drawing's path: a block's location binds the drawing to
+    // that block again (the grid stays); false, with no path, when the block
+    // cannot be found, so that Save asks for a name.
+    bool TakeRecoveredPath(const QString &path);
+    // File > New Block... and --new-block FILE:LINE, after a New: the blank
+    // drawing becomes a new block that the first save inserts after LINE of
+    // FILE. False, with the message shown and the drawing as it was, when
+    // no block can go there.
+    bool StartNewBlock(const QString &location);
     // Puts a recovered drawing in place of the current one: its size and its
     // height rows of width cells, with an empty undo ring, marked modified.
     // The size is not remembered for the next start. False when the grids
@@ -147,6 +167,22 @@ private:
     void Place(const char *text, QSize placed, Blanks blanks);
     void SayCut(QSize cut);
     void RegisterCommands();
+    bool OpenBlock(const QString &file, int line);
+    // The scratch grid read at an open becomes the drawing: grown to fit the
+    // extent, never shrunk; what lies beyond the largest grid is cut and said.
+    bool TakeScratch(CGridRows &scratch, const textfile::CGridExtent &extent, const QString &name);
+    bool SaveBlock(const QString &path);
+    // After a save: a new comment that joined the comment around it makes
+    // that whole comment the drawing.
+    void FollowJoinedBlock();
+    // Shows a failed save's message; true for a good one.
+    bool ReportSave(textfile::SaveResult result);
+    // After a good save: the file holds these bytes and what is shown.
+    void TakeSaved(const QByteArray &bytes);
+    // The drawing's rows as a block holds them: trailing blanks trimmed and
+    // trailing blank rows dropped.
+    QByteArrayList TrimmedRows() const;
 
     CDocHost *m_host;
+    std::unique_ptr<CBlockSource> m_block;
 };

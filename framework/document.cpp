@@ -27,7 +27,12 @@ void CDocument::SetTitle(const QString &title)
 void CDocument::SetPathName(const QString &path)
 {
     m_path = QFileInfo(path).absoluteFilePath();
-    SetTitle(QFileInfo(m_path).fileName());
+    SetTitle(TitleFor(m_path));
+}
+
+QString CDocument::TitleFor(const QString &path) const
+{
+    return QFileInfo(path).fileName();
 }
 
 void CDocument::AddView(CView *view)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class CView;
@@ -24,7 +25,7 @@ public:
     void SetTitle(const QString &title);
     // The full path of the file, empty for a document never saved or opened.
     const QString &GetPathName() const { return m_path; }
-    // Sets the path and takes the title from its file name.
+    // Sets the path and takes the title from TitleFor.
     void SetPathName(const QString &path);
     void ClearPathName() { m_path.clear(); }
 
@@ -47,6 +48,19 @@ public:
     virtual bool OnOpenDocument(const QString &path) = 0;
     virtual bool OnSaveDocument(const QString &path) = 0;
 
+    // A document may be a part of a file (lines of it) rather than the whole.
+    // The file that an opened name reads, before it is opened.
+    virtual QString FileOf(const QString &opened) const { return opened; }
+    // The name that opens this document again, for the recent list.
+    virtual QString Location() const { return m_path; }
+    // The title for the path just set: its file name.
+    virtual QString TitleFor(const QString &path) const;
+    // True when a save over target writes only this document's own part of
+    // it, so changes other programs made around it are kept, not overwritten.
+    virtual bool KeepsOtherChanges(const QString &) const { return false; }
+    // A failed save hook that asks for Save As instead.
+    void RequestSaveAs() { m_saveAsWanted = true; }
+    bool TakeSaveAsRequest() { return std::exchange(m_saveAsWanted, false); }
     // The digest (CFileDigest) of the bytes the open hook last read or the
     // save hook last wrote, so that the file is later known by what it held
     // then; empty when the hook did not say. The template clears it before
@@ -59,11 +73,15 @@ public:
     // Called at every edit (each one sets the modified flag), so that the
     // recovery file can follow the drawing.
     std::function<void()> modifiedSet;
+    // Called with a short note for the message pane (an open that went well
+    // but has something to say).
+    std::function<void(const QString &)> noticed;
 
 private:
     QString m_title;
     QString m_path;
     bool m_modified = false;
+    bool m_saveAsWanted = false;
     QByteArray m_fileDigest;
     std::vector<CView *> m_views;
 };

@@ -1,5 +1,6 @@
 #include "framework/ui/filedialog.h"
 
+#include "framework/filelocation.h"
 #include "framework/seam.h"
 #include "framework/ui/framewnd.h"
 #include "framework/ui/winapp.h"
@@ -18,10 +19,33 @@ CSeam<QString(const FileDialogRequest &)> &Seam()
 
 const QString kAllFiles = QStringLiteral("All Files (*.*)");
 
+// The Open dialog also takes "FILE:LINE" in its name field, a block of FILE.
+class COpenFileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    QString location;
+
+protected:
+    void accept() override
+    {
+        QString file;
+        int line = 0;
+        const QStringList chosen = selectedFiles();
+        if (acceptMode() == AcceptOpen && chosen.size() == 1 && SplitFileLocation(chosen.first(), file, line)) {
+            location = chosen.first();
+            done(Accepted);
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 QString runQtFileDialog(const FileDialogRequest &request)
 {
     QWidget *parent = CWinApp::Instance() ? CWinApp::Instance()->GetMainWnd() : nullptr;
-    QFileDialog dialog(parent, request.title);
+    COpenFileDialog dialog(parent, request.title);
     // The widget dialog, always: the same on every desktop, and its name field
     // can be typed into.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -64,7 +88,11 @@ QString runQtFileDialog(const FileDialogRequest &request)
                 dialog.selectFile(info.fileName());
         }
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    if (!dialog.location.isEmpty())
+        return dialog.location;
+    if (dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
 }

@@ -47,6 +47,7 @@ bool CSingleDocTemplate::MakeObjects()
     m_frame->SetActiveView(m_view);
     CFrameWnd *frame = m_frame;
     m_doc->titleChanged = [frame] { frame->OnUpdateFrameTitle(); };
+    m_doc->noticed = [frame](const QString &text) { frame->SetMessageText(text); };
     m_watcher = std::make_unique<CFileWatcher>(m_frame, [this] { CheckDiskFile(); });
     return true;
 }
@@ -70,7 +71,7 @@ bool CSingleDocTemplate::OpenDocumentFile(const QString &path, bool makeVisible)
 
     // The document's own file only brings its window forward. Paths are
     // compared as the file system does: letter case matters here.
-    if (m_doc && !fullPath.isEmpty() && fullPath == m_doc->GetPathName()) {
+    if (m_doc && !fullPath.isEmpty() && fullPath == m_doc->Location()) {
         if (makeVisible) {
             m_frame->show();
             m_frame->raise();
@@ -126,7 +127,8 @@ bool CSingleDocTemplate::OpenFile(const QString &fullPath)
     const bool modified = m_doc->IsModified();
     // Taken before reading: a change made while the file is read shows as
     // one afterwards.
-    const CFileStamp stamp = CFileStamp::Of(fullPath);
+    const QString file = m_doc->FileOf(fullPath);
+    const CFileStamp stamp = CFileStamp::Of(file);
     m_doc->SetModifiedFlag(false);
     m_doc->SetFileDigest(QByteArray());
     if (!m_doc->OnOpenDocument(fullPath)) {
@@ -134,11 +136,11 @@ bool CSingleDocTemplate::OpenFile(const QString &fullPath)
         m_openHookFailed = true;
         return false;
     }
-    m_doc->SetPathName(fullPath);
+    m_doc->SetPathName(file);
     m_doc->SetModifiedFlag(false);
-    TakeDiskState(StateAfterHook(stamp, fullPath));
+    TakeDiskState(StateAfterHook(stamp, file));
     if (addToRecentFiles)
-        addToRecentFiles(m_doc->GetPathName());
+        addToRecentFiles(m_doc->Location());
     return true;
 }
 
@@ -213,13 +215,15 @@ bool CSingleDocTemplate::DoSave(const QString &path)
         // was there before is never deleted.
         if (!existed && QFileInfo::exists(target))
             QFile::remove(target);
+        if (m_doc->TakeSaveAsRequest())
+            return DoSave(QString());
         return false;
     }
     m_doc->SetPathName(target);
     m_doc->SetModifiedFlag(false);
     TakeDiskState(StateAfterHook(CFileStamp::Of(target), target));
     if (addToRecentFiles)
-        addToRecentFiles(target);
+        addToRecentFiles(m_doc->Location());
     if (changesSettled)
         changesSettled();
     return true;
@@ -262,7 +266,7 @@ void CSingleDocTemplate::TakeRecoveredState(const CFileState &state)
 // since it was read or last saved, also after No to the reload question.
 bool CSingleDocTemplate::AllowOverwrite(const QString &target)
 {
-    if (target != m_doc->GetPathName() || (m_read.known && !m_read.stamp.exists))
+    if (target != m_doc->GetPathName() || (m_read.known && !m_read.stamp.exists) || m_doc->KeepsOtherChanges(target))
         return true;
     CFileStamp now;
     if (m_read.Compare(target, now) != CFileState::Now::Changed)
@@ -301,6 +305,6 @@ void CSingleDocTemplate::CheckDiskFile()
                                  : QStringLiteral("%1 has been changed by another program. Reload it?");
     if (AfxMessageBox(question.arg(name), MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    if (OpenFile(path))
+    if (OpenFile(m_doc->Location()))
         FinishOpen(false);
 }

@@ -76,12 +76,6 @@ QString SaveFailure(textfile::SaveResult result)
     return QString();
 }
 
-// The grid a drawing is read into. The whole file, at the size it needs.
-textfile::ReadResult ReadDrawing(const QString &path, CGridRows &rows, int &width, int &height)
-{
-    return exportsource::ReadGrownToFit(path, rows, width, height);
-}
-
 int ExportOne(const QString &input, const QString &output, Format format, const CExportLook &look)
 {
     if (QFileInfo(input).absoluteFilePath() == QFileInfo(output).absoluteFilePath()) {
@@ -91,8 +85,9 @@ int ExportOne(const QString &input, const QString &output, Format format, const 
     CGridRows rows;
     int width = 0;
     int height = 0;
-    if (ReadDrawing(input, rows, width, height) != textfile::ReadResult::Ok) {
-        Say(QStringLiteral("Read error: %1").arg(input));
+    QString why;
+    if (exportsource::ReadGrownToFit(input, rows, width, height, &why) != textfile::ReadResult::Ok) {
+        Say(why.isEmpty() ? QStringLiteral("Read error: %1").arg(input) : why);
         return kFileFailed;
     }
     const QRect used = UsedExtent(rows, width, height);
@@ -114,8 +109,15 @@ int ExportOne(const QString &input, const QString &output, Format format, const 
 
 } // namespace
 
-int RunHeadlessExport(const CCommandLineInfo &info, int &argc, char **argv)
+int RunHeadlessExport(const CCommandLineInfo &given, int &argc, char **argv)
 {
+    // --export-blocks: the file's diagram blocks are the drawings.
+    CCommandLineInfo info = given;
+    if (!info.m_exportBlocksOf.isEmpty() && info.m_exportUsage.isEmpty()
+        && !exportsource::DiagramBlocks(info.m_exportBlocksOf, info.m_exportInputs)) {
+        Say(QStringLiteral("Read error: %1").arg(info.m_exportBlocksOf));
+        return kFileFailed;
+    }
     QString usage;
     const std::optional<CExportJob> job = CheckArguments(info, usage);
     if (!job) {
@@ -136,7 +138,7 @@ int RunHeadlessExport(const CCommandLineInfo &info, int &argc, char **argv)
         Format format = job->format.value_or(Format::Png);
         QString output = info.m_exportTarget;
         if (info.m_exportMode == CCommandLineInfo::ExportDir)
-            output = QDir(info.m_exportTarget).filePath(QFileInfo(input).completeBaseName() + Extension(format));
+            output = QDir(info.m_exportTarget).filePath(exportsource::OutputBaseName(input) + Extension(format));
         else if (!job->format)
             format = *FormatFromPath(output);
         // Two drawings of one name in different folders would meet in DIR;

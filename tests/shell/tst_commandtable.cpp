@@ -109,8 +109,8 @@ void tst_CommandTable::menuTree()
     QVERIFY(frame.OnCreate());
     frame.UpdateAll();
     const QStringList expected = {
-        "&File", "  &New\tCtrl+N", "  &Open...\tCtrl+O", "  &Save\tCtrl+S", "  Save &As...", "  &Export...",
-        "  &Line Ends", "    &LF", "    &CR LF", "  -",
+        "&File", "  &New\tCtrl+N", "  New &Block...", "  &Open...\tCtrl+O", "  &Save\tCtrl+S", "  Save &As...",
+        "  &Export...", "  &Line Ends", "    &LF", "    &CR LF", "  -",
         "  &Print...\tCtrl+P", "  Print Pre&view", "  P&rint Setup...", "  -", "  Recent File", "  -", "  E&xit",
         "&Edit", "  &Undo\tCtrl+Z", "  &Redo\tCtrl+Y", "  -", "  Cu&t\tCtrl+X", "  &Copy\tCtrl+C", "  Copy A&s",
         "    &Markdown Code Block", "    Comment Block (&//)", "    Comment Block (&#)", "    Comment Block ( &* )",
