@@ -4,15 +4,12 @@
 #include "document/orvendaldoc.h"
 #include "framework/cmdui.h"
 #include "framework/ui/framewnd.h"
-#include "framework/ui/printjob.h"
-#include "framework/ui/printpreview.h"
 #include "view/access/accessibledrawing.h"
 #include "view/cells/cellgeometry.h"
 #include "view/cells/framechanges.h"
 #include "view/cells/selectionblock.h"
 #include "view/cells/zoom.h"
 #include "view/export/drawingexporter.h"
-#include "view/export/exportcommand.h"
 #include "view/gestures/gestures.h"
 #include "view/keys/cursormark.h"
 #include "view/keys/cursormoves.h"
@@ -22,12 +19,11 @@
 #include "view/tools/shapepreview.h"
 #include "view/tools/toolcommands.h"
 #include "view/tools/toolsettings.h"
+#include "view/viewcommands.h"
 
 #include <QFontDatabase>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -86,72 +82,15 @@ COrvendalDoc *COrvendalView::GetDocument() const
 
 void COrvendalView::RegisterCommands()
 {
-    RegisterToolCommands();
-    RegisterOptionCommands();
-    RegisterZoomCommands();
-    HandleCommand(ID_VIEW_MENU_BAR, [this] {
-        // F10 opens the first menu, as on other desktops; the arrows go on from there.
-        if (auto *frame = qobject_cast<QMainWindow *>(window()))
-            if (QMenuBar *bar = frame->menuBar(); bar && !bar->actions().isEmpty())
-                bar->setActiveAction(bar->actions().first());
-    });
-    HandleUpdate(ID_INDICATOR_CELL, [this](CCmdUI &ui) {
-        ui.SetText(m_pointerPane.Text());
-        ui.Enable();
-    });
-    // The framework's print job and preview, which call OnDraw for each page.
-    HandleCommand(ID_FILE_PRINT, [this] { CPrintJob::Print(*this, PrintStart::Dialog, window()); });
-    HandleCommand(ID_FILE_PRINT_DIRECT, [this] { CPrintJob::Print(*this, PrintStart::Direct, window()); });
-    HandleCommand(ID_FILE_PRINT_PREVIEW, [this] { CPrintPreview::Show(*this); });
-    HandleCommand(ID_FILE_EXPORT, [this] {
-        if (const COrvendalDoc *doc = GetDocument())
-            drawingexport::ExportDrawing(*doc, ExportLook(), window());
-    });
-}
-
-void COrvendalView::RegisterToolCommands()
-{
-    for (const CCommandBinding &binding : toolcommands::Bindings(*this, *this)) {
+    std::vector<CCommandBinding> bindings = toolcommands::Bindings(*this, *this);
+    for (CCommandBinding &binding : viewcommands::Bindings(*this))
+        bindings.push_back(std::move(binding));
+    for (const CCommandBinding &binding : bindings) {
         if (binding.run)
             HandleCommand(binding.id, binding.run);
         if (binding.update)
             HandleUpdate(binding.id, binding.update);
     }
-    HandleCommand(ID_TOOL_DRAW_KEYS, [this] { m_gestures->ToggleKeyDrawing(); });
-    HandleUpdate(ID_TOOL_DRAW_KEYS, [this](CCmdUI &ui) {
-        ui.Enable();
-        ui.SetCheck(m_gestures->KeyDrawing() ? 1 : 0);
-    });
-}
-
-void COrvendalView::RegisterOptionCommands()
-{
-    HandleCommand(ID_VIEW_GRID, [this] {
-        m_grid = m_grid ? 0 : 1;
-        toolsettings::SaveGrid(m_grid);
-        if (CDocument *doc = CView::GetDocument())
-            doc->UpdateAllViews(nullptr);
-        else
-            viewport()->update();
-    });
-    HandleUpdate(ID_VIEW_GRID, [this](CCmdUI &ui) {
-        ui.Enable(true);
-        ui.SetCheck(m_grid ? 1 : 0);
-    });
-}
-
-void COrvendalView::RegisterZoomCommands()
-{
-    HandleCommand(ID_VIEW_ZOOM_IN, [this] { ZoomIn(); });
-    HandleCommand(ID_VIEW_ZOOM_OUT, [this] { ZoomOut(); });
-    HandleCommand(ID_VIEW_ZOOM_RESET, [this] { ZoomReset(); });
-    HandleUpdate(ID_VIEW_ZOOM_IN, [this](CCmdUI &ui) { ui.Enable(m_zoom->CanZoomIn()); });
-    HandleUpdate(ID_VIEW_ZOOM_OUT, [this](CCmdUI &ui) { ui.Enable(m_zoom->CanZoomOut()); });
-    HandleUpdate(ID_VIEW_ZOOM_RESET, [this](CCmdUI &ui) { ui.Enable(m_zoom->Percent() != CZoom::kNormal); });
-    HandleUpdate(ID_INDICATOR_ZOOM, [this](CCmdUI &ui) {
-        ui.SetText(CZoom::PaneText(m_zoom->Percent()));
-        ui.Enable();
-    });
 }
 
 // ---- Tools ------------------------------------------------------------------

@@ -142,9 +142,6 @@ private:
     bool IsViewObject(const QObject *object) const override;
 
     void RegisterCommands();
-    void RegisterToolCommands();
-    void RegisterOptionCommands();
-    void RegisterZoomCommands();
     void MeasureFont();
     void SetScrollSizesFromGrid();
     bool InGrid(int column, int row) const;

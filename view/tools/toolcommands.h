@@ -1,19 +1,11 @@
 #pragma once
 
-#include "framework/cmdtarget.h"
+#include "view/commandbinding.h"
 
 #include <vector>
 
 struct CStrokeState;
 class QWidget;
-
-// A command's handler and update handler, for the view to register.
-struct CCommandBinding
-{
-    int id;
-    CCmdTarget::Handler run;
-    CCmdTarget::UpdateHandler update;
-};
 
 // The Tools menu's commands on the stroke state: one for each row of the tool
 // table, Protect + and Auto Join, and the tool pane. Each choice is written to
