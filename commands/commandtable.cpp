@@ -87,7 +87,9 @@ const std::vector<CommandEntry> &CommandTable()
         {CMD(ID_EDIT_COPY_AS_STARS), "Copy the selection or the drawing with * before every line", Check::No},
         {CMD(ID_EDIT_COPY_AS_TEXT), "Copy the selection or the drawing as plain text with LF line ends", Check::No},
     }, [](const ToolEntry &tool) {
-        return CommandEntry{tool.id, tool.name, tool.prompt, tool.rule == ToolRule::Custom ? Check::No : Check::Yes};
+        // Custom opens a dialog and stays unchecked; every other tool shows as chosen.
+        const Check check = tool.rule == ToolRule::Custom ? Check::No : Check::Yes;
+        return CommandEntry{tool.id, tool.name, tool.prompt, check};
     });
     return table;
 }

@@ -2,7 +2,6 @@
 
 #include "commands/commandids.h"
 #include "document/orvendaldoc.h"
-#include "framework/cmdui.h"
 #include "framework/ui/framewnd.h"
 #include "view/access/accessibledrawing.h"
 #include "view/cells/cellgeometry.h"
@@ -21,7 +20,6 @@
 #include "view/tools/toolsettings.h"
 #include "view/viewcommands.h"
 
-#include <QFontDatabase>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -268,7 +266,8 @@ void COrvendalView::OnDraw(QPainter &painter, const QRegion &region, bool printi
     picture.rows = doc->m_rows.rows.data();
     // A box or a line being dragged out shows over the cells, unwritten.
     if (!printing && m_gestures->ShapeDrag().tool != ShapeTool::None)
-        picture.rows = m_preview->Rows(picture.rows, doc->m_width, doc->m_height, m_gestures->ShapeDrag(), m_join, m_protect);
+        picture.rows =
+            m_preview->Rows(picture.rows, doc->m_width, doc->m_height, m_gestures->ShapeDrag(), m_join, m_protect);
     picture.columns = doc->m_width;
     picture.rowCount = doc->m_height;
     picture.selX1 = doc->m_selX1;
