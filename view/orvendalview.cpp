@@ -5,7 +5,7 @@
 #include "framework/ui/framewnd.h"
 #include "view/access/accessibledrawing.h"
 #include "view/cells/cellgeometry.h"
-#include "view/cells/framechanges.h"
+#include "view/cells/framepacer.h"
 #include "view/cells/selectionblock.h"
 #include "view/cells/zoom.h"
 #include "view/export/drawingexporter.h"
@@ -48,7 +48,8 @@ QPoint PixelOf(const QMouseEvent *event)
 } // namespace
 
 COrvendalView::COrvendalView(QWidget *parent)
-    : CScrollView(parent), m_zoom(std::make_unique<CZoom>()), m_frameChanges(std::make_unique<CFrameChanges>()),
+    : CScrollView(parent), m_zoom(std::make_unique<CZoom>()), m_pacer(new CFramePacer([this](const QRegion &changed) { viewport()->update(changed.translated(-GetScrollPosition())); },
+                              [this] { ShowPointerPane(); }, this)),
       m_painter(std::make_unique<CGridPainter>()), m_preview(std::make_unique<CShapePreview>()),
       m_gestures(std::make_unique<CGestures>(*this, *this, this)), m_keys(std::make_unique<CTypingKeys>(*this)),
       m_cursorMark(std::make_unique<CCursorMark>([this](QPoint cell) { InvalidateCells(cell.x(), cell.y(), 1, 1); }))
@@ -64,9 +65,6 @@ COrvendalView::COrvendalView(QWidget *parent)
     MeasureFont();
     RegisterCommands();
     viewport()->setMouseTracking(true);
-    // A display frame.
-    m_frame.setInterval(16);
-    connect(&m_frame, &QTimer::timeout, this, &COrvendalView::FlushMouseChanges);
 }
 
 COrvendalView::~COrvendalView() = default;
@@ -227,26 +225,13 @@ void COrvendalView::InvalidateCells(int column, int row, int columns, int rows)
 void COrvendalView::MouseChangedCell(int column, int row)
 {
     CommandStateChanged(IdleWhen::NextFrame);
-    if (!m_frame.isActive()) {
+    if (m_pacer->CellChanged(cells::CellRect(column, row, CellSize())))
         InvalidateCell(column, row);
-        m_frame.start();
-        return;
-    }
-    m_frameChanges->AddCell(cells::CellRect(column, row, CellSize()));
 }
 
 void COrvendalView::FlushMouseChanges()
 {
-    // A frame without changes ends the pacing: the next change shows at once.
-    if (m_frameChanges->Empty()) {
-        m_frame.stop();
-        return;
-    }
-    const QRegion changed = m_frameChanges->TakeCells();
-    if (!changed.isEmpty())
-        viewport()->update(changed.translated(-GetScrollPosition()));
-    if (m_frameChanges->TakePane())
-        ShowPointerPane();
+    m_pacer->Flush();
 }
 
 // ---- Painting -----------------------------------------------------------------
@@ -450,14 +435,8 @@ void COrvendalView::RefreshPointerPane()
     if (pane == m_pointerPane)
         return;
     m_pointerPane = pane;
-    // Paced like the cells: the first change of a frame shows at once, the
-    // pane's last word within the frame when it ends.
-    if (m_frame.isActive()) {
-        m_frameChanges->PaneChanged();
-        return;
-    }
-    ShowPointerPane();
-    m_frame.start();
+    // Paced like the cells.
+    m_pacer->PaneChanged();
 }
 
 CPointerPane COrvendalView::PointerPaneNow() const

@@ -8,12 +8,11 @@
 
 #include <QFont>
 #include <QRect>
-#include <QTimer>
 #include <memory>
 #include <optional>
 
 class CCursorMark;
-class CFrameChanges;
+class CFramePacer;
 class CGestures;
 class CGridPainter;
 class COrvendalDoc;
@@ -160,10 +159,8 @@ private:
     // The cell last handed to update() and not painted since: a stroke that
     // stays in one cell asks for its repaint once, not at every move.
     QRect m_pendingCell;
-    // The cells and pane text changed in this display frame and not yet
-    // shown; the frame's timer runs while changes come.
-    std::unique_ptr<CFrameChanges> m_frameChanges;
-    QTimer m_frame;
+    // The cells and pane text changed in this display frame and not yet shown.
+    CFramePacer *m_pacer = nullptr;
     std::unique_ptr<CGridPainter> m_painter;
     std::optional<QPoint> m_pointer;
     CPointerPane m_pointerPane;
