@@ -238,11 +238,11 @@ const std::vector<PaneEntry> &PaneTable()
 {
     static const std::vector<PaneEntry> table = {
         {ID_SEPARATOR, ""},
-        // Sized to the widest cell of the largest grid.
+        // The panes whose text changes are sized for every text they show
+        // (the main frame names those texts).
         {ID_INDICATOR_CELL, "255, 255"},
         {ID_INDICATOR_TOOL, "Tool=*"},
         {ID_INDICATOR_LINE_ENDS, "CR LF"},
-        // Fitted to every zoom's text when the panes are set.
         {ID_INDICATOR_ZOOM, "100%"},
         {ID_INDICATOR_CAPS, "CAP"},
         {ID_INDICATOR_NUM, "NUM"},

@@ -45,6 +45,7 @@ public:
     // and the event loop has come round again: for work the first sight of
     // the window need not wait for.
     void AfterFirstPaint(std::function<void()> task);
+    bool IsPainted() const { return m_painted; }
     // The central widget: the view's page, and any page shown in its place
     // (the print preview) without deleting the view.
     QStackedWidget *CentralStack() const { return m_stack; }

@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 using namespace ids;
 
 CSingleDocTemplate::CSingleDocTemplate(int, DocFactory doc, FrameFactory frame, ViewFactory view)
@@ -58,6 +60,7 @@ void CSingleDocTemplate::DestroyObjects()
     if (m_doc)
         m_doc->titleChanged = nullptr;
     m_watcher.reset();
+    m_watchQueued = false;
     delete m_frame;
     m_frame = nullptr;
     m_view = nullptr;
@@ -246,8 +249,7 @@ void CSingleDocTemplate::TakeDiskState(const CFileState &state)
     m_read = state;
     m_seenStamp = state.stamp;
     m_seenDigest = state.digest;
-    if (m_watcher)
-        m_watcher->Watch(m_doc ? m_doc->GetPathName() : QString());
+    StartWatch();
 }
 
 void CSingleDocTemplate::TakeRecoveredState(const CFileState &state)
@@ -258,8 +260,7 @@ void CSingleDocTemplate::TakeRecoveredState(const CFileState &state)
     const QString path = m_doc ? m_doc->GetPathName() : QString();
     m_seenStamp = CFileStamp::Of(path);
     m_seenDigest = m_seenStamp.exists ? CFileDigest::OfFile(path) : QByteArray();
-    if (m_watcher)
-        m_watcher->Watch(m_doc ? m_doc->GetPathName() : QString());
+    StartWatch();
 }
 
 // Saving over the document's own file when another program has changed it
@@ -274,6 +275,27 @@ bool CSingleDocTemplate::AllowOverwrite(const QString &target)
     const QString question = QStringLiteral("%1 has been changed by another program since it was opened. Overwrite it?")
                                  .arg(QFileInfo(target).fileName());
     return AfxMessageBox(question, MsgButtons::YesNo) == MsgAnswer::Yes;
+}
+
+void CSingleDocTemplate::StartWatch()
+{
+    if (!m_watcher)
+        return;
+    if (m_watchAfterPaint && m_frame && !m_frame->IsPainted()) {
+        // The frame drops its tasks when it goes, and the watcher with it.
+        if (!std::exchange(m_watchQueued, true))
+            m_frame->AfterFirstPaint([this] {
+                m_watchQueued = false;
+                if (!m_watcher)
+                    return;
+                m_watcher->Watch(m_doc ? m_doc->GetPathName() : QString());
+                // What changed before the watch began is asked about now.
+                if (m_doc && !m_doc->GetPathName().isEmpty())
+                    CheckDiskFile();
+            });
+        return;
+    }
+    m_watcher->Watch(m_doc ? m_doc->GetPathName() : QString());
 }
 
 void CSingleDocTemplate::CheckDiskFile()

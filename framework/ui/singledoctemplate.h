@@ -61,6 +61,11 @@ public:
     // now on, and a save over it asks if it differs.
     void TakeRecoveredState(const CFileState &state);
 
+    // The watch on the document's file starts only once the window has been
+    // painted, for a start that shows a window: the first sight of the
+    // drawing need not wait for it. A change in between is seen then.
+    void WatchAfterFirstPaint() { m_watchAfterPaint = true; }
+
     CDocument *Document() const { return m_doc.get(); }
     CFrameWnd *Frame() const { return m_frame; }
     CScrollView *View() const { return m_view; }
@@ -81,6 +86,8 @@ private:
     // What was read or written is what is on disk now.
     CFileState StateAfterHook(const CFileStamp &stamp, const QString &path) const;
     void TakeDiskState(const CFileState &state);
+    // Watches the document's file, from now or from the first paint.
+    void StartWatch();
     bool AllowOverwrite(const QString &target);
 
     DocFactory m_docFactory;
@@ -91,6 +98,8 @@ private:
     CScrollView *m_view = nullptr;
     bool m_openHookFailed = false;
     std::unique_ptr<CFileWatcher> m_watcher;
+    bool m_watchAfterPaint = false;
+    bool m_watchQueued = false;
     // The file as it was read or last saved, and as it was when last looked
     // at (stamp and digest), so each change is asked about once.
     CFileState m_read;

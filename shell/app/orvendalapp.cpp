@@ -85,6 +85,8 @@ bool COrvendalApp::InitInstance()
 
     const bool interactive = IsInteractiveStart(info);
     if (interactive)
+        GetDocTemplate()->WatchAfterFirstPaint();
+    if (interactive)
         m_recovery = std::make_unique<CDrawingRecovery>([this](int code) {
             SetExitCode(code);
             m_endRequested = true;

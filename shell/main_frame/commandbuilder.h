@@ -33,11 +33,13 @@ public:
     void BuildMenus(QMenuBar &menuBar);
     // `icon` gives the image for a toolbar entry's image name.
     void BuildToolBar(QToolBar &toolBar, const std::function<QIcon(const QString &)> &icon);
-    // Every pane but the message pane, right of it; each is as wide as its
-    // text in the bar's font, measured now. Returns the message pane.
-    QLabel *BuildPanes(QStatusBar &statusBar);
-    // Widens pane `id` to the widest of the texts its update handler may set.
-    static void FitPane(QStatusBar &statusBar, int id, const QStringList &texts);
+    // Every pane but the message pane, right of it; each is as wide as the
+    // widest text it may show in the bar's font, measured now, so that no
+    // pane changes its width once the window is on the screen. Returns the
+    // message pane.
+    // `shows` gives the texts a pane of that id may show, every one of them,
+    // or none for a pane that keeps its table text.
+    QLabel *BuildPanes(QStatusBar &statusBar, const std::function<QStringList(int id)> &shows);
     // The object name of the pane of `id`: "pane32777".
     static QString PaneName(int id);
 

@@ -9,6 +9,7 @@
 #include "shell/main_frame/helppages.h"
 #include "shell/main_frame/keysdlg.h"
 #include "shell/main_frame/prompttracker.h"
+#include "view/cells/pointerpane.h"
 #include "view/cells/zoom.h"
 #include "view/tools/toolpane.h"
 
@@ -27,6 +28,20 @@ namespace {
 const char *const kQuickHelp =
     "Use Left+Drag to draw. Shift+Left+Drag selects. To Paste, Shift+LeftClick to select a point "
     "and then paste. RightClick to change. You can't draw over + signs (use RightClick to remove).";
+
+// Every text a pane whose text changes may show, so the bar sizes it for
+// the widest before the window first appears: it never moves after. Empty
+// for the panes that keep their table text.
+QStringList PaneTexts(int id)
+{
+    switch (id) {
+    case ID_INDICATOR_CELL: return PointerPaneTexts();
+    case ID_INDICATOR_TOOL: return ToolPaneTexts();
+    case ID_INDICATOR_LINE_ENDS: return {QStringLiteral("LF"), QStringLiteral("CR LF"), QStringLiteral("Mixed")};
+    case ID_INDICATOR_ZOOM: return CZoom::PaneTexts();
+    default: return {};
+    }
+}
 
 } // namespace
 
@@ -49,16 +64,7 @@ bool CMainFrame::OnCreate()
     CreateToolBar();
     builder.BuildToolBar(*m_toolBar, ToolBarIcon);
     CreateStatusBar();
-    m_message = builder.BuildPanes(*statusBar());
-    // Measuring a text for every tool character takes longer than painting
-    // the whole window: the pane fits the named texts at once and every text
-    // once the drawing is on the screen.
-    main_frame::CCommandBuilder::FitPane(*statusBar(), ID_INDICATOR_TOOL, ToolPaneNamedTexts());
-    AfterFirstPaint([this] { main_frame::CCommandBuilder::FitPane(*statusBar(), ID_INDICATOR_TOOL, ToolPaneTexts()); });
-    main_frame::CCommandBuilder::FitPane(*statusBar(), ID_INDICATOR_LINE_ENDS,
-                                         {QStringLiteral("LF"), QStringLiteral("CR LF"), QStringLiteral("Mixed")});
-    // The zoom's few texts are measured at once, so the pane never grows.
-    main_frame::CCommandBuilder::FitPane(*statusBar(), ID_INDICATOR_ZOOM, CZoom::PaneTexts());
+    m_message = builder.BuildPanes(*statusBar(), PaneTexts);
 
     m_prompts = new CPromptTracker(this);
     connect(m_prompts, &CPromptTracker::promptShown, this, &CMainFrame::SetMessageText);
