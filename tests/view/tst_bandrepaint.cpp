@@ -4,6 +4,7 @@
 
 #include "document/orvendaldoc.h"
 #include "framework/settingsstore.h"
+#include "view/gestures/gestures.h"
 #include "view/orvendalview.h"
 
 #include <QApplication>
@@ -106,7 +107,7 @@ void tst_BandRepaint::moves()
         QCOMPARE(view.drawn.first(), repainted);
     }
     send(QEvent::MouseButtonRelease, to, Qt::NoModifier);
-    QCOMPARE(view.m_selecting, 0);
+    QVERIFY(!view.Gestures().Selecting());
     doc.RemoveView(&view);
 }
 
