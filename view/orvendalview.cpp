@@ -52,7 +52,8 @@ COrvendalView::COrvendalView(QWidget *parent)
                               [this] { ShowPointerPane(); }, this)),
       m_painter(std::make_unique<CGridPainter>()), m_preview(std::make_unique<CShapePreview>()),
       m_gestures(std::make_unique<CGestures>(*this, *this, this)), m_keys(std::make_unique<CTypingKeys>(*this)),
-      m_cursorMark(std::make_unique<CCursorMark>([this](QPoint cell) { InvalidateCells(cell.x(), cell.y(), 1, 1); }))
+      m_cursorMark(std::make_unique<CCursorMark>([this](QPoint cell) { InvalidateCells(cell.x(), cell.y(), 1, 1); },
+                                                 [this] { return m_gestures->InGesture(); }))
 {
     accessibledrawing::Install();
     // Compose sequences and input methods type at the insertion point too.

@@ -65,6 +65,9 @@ public:
 
     // A rubber-band drag is in progress.
     bool Selecting() const { return m_selecting; }
+    // A drag of the pointer is in progress: a stroke, a shape, a band or a
+    // block.
+    bool InGesture() const;
     // The box or line being dragged out; its tool is None when there is none.
     const CShapeDrag &ShapeDrag() const { return m_shapeDrag; }
     const CBlockDrag &BlockDrag() const { return m_blockDrag; }
@@ -75,7 +78,6 @@ private:
     class CDocGrid;
 
     bool InGrid(int column, int row) const;
-    bool InGesture() const;
     // A drag whose release went to a modal window ends here.
     void EndLostGesture();
     // The pointer at m_dragPointer, as a move of the gesture in progress.
