@@ -4,13 +4,26 @@
 
 #include <QString>
 
+class QIODevice;
+
 // The drawing a command-line export reads: any text file, read with the
 // drawing file's rules into a grid just large enough to hold it.
 namespace exportsource {
 
 // Reads the file at path into `rows`, allocated here just large enough for
 // the text: as many columns as its longest line and as many rows as it has
-// lines, as the open hook reads them, each from 2 to 256.
-textfile::ReadResult ReadGrownToFit(const QString &path, CGridRows &rows, int &width, int &height);
+// lines, as the open hook reads them, each from 2 to 256. The extent, when
+// asked for, tells whether the text went past 256 (and was cut there).
+textfile::ReadResult ReadGrownToFit(const QString &path, CGridRows &rows, int &width, int &height,
+                                    textfile::CGridExtent *extent = nullptr);
+// The same from a device opened already.
+textfile::ReadResult ReadGrownToFitFrom(QIODevice &device, CGridRows &rows, int &width, int &height,
+                                        textfile::CGridExtent *extent = nullptr);
+
+// The whole text's size in lines and its longest line, read to its end with
+// the same rules (a line ends at LF, CR LF counts as the line end, Ctrl-Z ends
+// the text, a zero byte ends the line's text). For saying how large a drawing
+// that did not fit really is. False when the device could not be read.
+bool MeasureText(QIODevice &device, qint64 &columns, qint64 &lines);
 
 } // namespace exportsource

@@ -6,11 +6,23 @@
 #include "view/export/drawingexporter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSet>
+#include <QHash>
+#include <QThread>
 
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 using namespace drawingexport;
 
@@ -19,12 +31,8 @@ namespace {
 constexpr int kWritten = 0;
 constexpr int kFileFailed = 1;
 constexpr int kUsage = 2;
-
-void Say(const QString &line)
-{
-    std::fputs(("orvendal: " + line + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
-}
+constexpr int kMaxSize = 256;
+constexpr int kMaxJobs = 1024;
 
 void Quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
@@ -33,6 +41,8 @@ struct CExportJob
 {
     std::optional<Format> format;  // none: from each output's extension
     int scale = 1;
+    int jobs = 1;
+    bool toStandardOutput = false;
 };
 
 // The job, or the usage line that says why there is none.
@@ -42,6 +52,7 @@ std::optional<CExportJob> CheckArguments(const CCommandLineInfo &info, QString &
     if (!usage.isEmpty())
         return std::nullopt;
     CExportJob job;
+    job.toStandardOutput = info.m_exportMode == CCommandLineInfo::ExportFile && info.m_exportTarget == QLatin1String("-");
     if (!info.m_exportFormat.isEmpty()) {
         job.format = FormatFromName(info.m_exportFormat);
         if (!job.format) {
@@ -50,6 +61,9 @@ std::optional<CExportJob> CheckArguments(const CCommandLineInfo &info, QString &
         }
     } else if (info.m_exportMode == CCommandLineInfo::ExportDir) {
         job.format = Format::Svg;
+    } else if (job.toStandardOutput) {
+        usage = QStringLiteral("standard output has no extension to tell the format: give --format");
+        return std::nullopt;
     } else if (!FormatFromPath(info.m_exportTarget)) {
         usage = QStringLiteral("cannot tell the format from \"%1\": give --format").arg(info.m_exportTarget);
         return std::nullopt;
@@ -62,7 +76,155 @@ std::optional<CExportJob> CheckArguments(const CCommandLineInfo &info, QString &
             return std::nullopt;
         }
     }
+    job.jobs = std::max(1, QThread::idealThreadCount());
+    if (!info.m_exportJobs.isEmpty()) {
+        bool number = false;
+        job.jobs = info.m_exportJobs.toInt(&number);
+        if (!number || job.jobs < 1 || job.jobs > kMaxJobs) {
+            usage = QStringLiteral("unknown number of jobs \"%1\" (1 to %2)").arg(info.m_exportJobs).arg(kMaxJobs);
+            return std::nullopt;
+        }
+    }
     return job;
+}
+
+// The system's words for an error number.
+QString Cause(int error)
+{
+    return error ? qt_error_string(error) : QStringLiteral("cause unknown");
+}
+
+// A file as the system knows it, whatever the name that led to it.
+struct CFileId
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const CFileId &other) const { return device == other.device && inode == other.inode; }
+};
+
+std::optional<CFileId> IdOf(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return CFileId{st.st_dev, st.st_ino};
+}
+
+// One drawing of the export, from its reading to its written file.
+struct CDrawingJob
+{
+    QString input;
+    QString output;                 // empty for standard output
+    Format format = Format::Svg;
+    std::optional<CFileId> inputId;
+    QList<QByteArray> block;        // the cells to export, once read
+    bool write = false;             // read well, and nothing stands against writing it
+    QString line;                   // the error line, if any
+};
+
+// Reads the drawing into the job, or says why it cannot be. The input is
+// opened once and looked at through what was opened, so the file read is
+// the file whose identity is kept.
+void ReadDrawing(CDrawingJob &job, bool allowCut)
+{
+    const QByteArray name = QFile::encodeName(job.input);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        job.inputId = IdOf(job.input);
+        job.line = QStringLiteral("Read error: %1: %2").arg(job.input, Cause(error));
+        return;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        job.line = QStringLiteral("Read error: %1: %2").arg(job.input, Cause(error));
+        return;
+    }
+    job.inputId = CFileId{st.st_dev, st.st_ino};
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        job.line = QStringLiteral("Read error: %1: %2")
+                       .arg(job.input, S_ISDIR(st.st_mode) ? Cause(EISDIR) : QStringLiteral("Not a regular file"));
+        return;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        job.line = QStringLiteral("Read error: %1: %2").arg(job.input, file.errorString());
+        return;
+    }
+    CGridRows rows;
+    int width = 0;
+    int height = 0;
+    textfile::CGridExtent extent;
+    errno = 0;
+    if (exportsource::ReadGrownToFitFrom(file, rows, width, height, &extent) != textfile::ReadResult::Ok) {
+        job.line = QStringLiteral("Read error: %1: %2").arg(job.input, Cause(errno));
+        return;
+    }
+    if (!allowCut && (extent.columns > kMaxSize || extent.rows > kMaxSize)) {
+        qint64 columns = extent.columns;
+        qint64 lines = extent.rows;
+        if (file.seek(0))
+            exportsource::MeasureText(file, columns, lines);
+        job.line = QStringLiteral("%1: %2 x %3 characters is larger than the largest drawing (%4 x %4); "
+                                  "give --allow-cut to export it cut")
+                       .arg(job.input)
+                       .arg(columns)
+                       .arg(lines)
+                       .arg(kMaxSize);
+        return;
+    }
+    const QRect used = UsedExtent(rows, width, height);
+    job.block = BlockRows(rows, used.isNull() ? QRect(0, 0, 1, 1) : used);
+    job.write = true;
+}
+
+// Makes the folder and every missing folder above it; 0 or the error number.
+int MakeFolder(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(name.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (errno != ENOENT)
+        return errno;
+    const QString parent = QFileInfo(path).absolutePath();
+    if (parent != QFileInfo(path).absoluteFilePath())
+        if (const int error = MakeFolder(parent))
+            return error;
+    if (::mkdir(name.constData(), 0777) == 0)
+        return 0;
+    const int error = errno;
+    return error == EEXIST && ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : error;
+}
+
+// Why a file could not be written at path: what stands in the way, looked
+// at after the failure, else the error the failed write left.
+QString WriteCause(const QString &path, int leftError)
+{
+    const QFileInfo info(path);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    struct stat st;
+    if (::stat(folder.constData(), &st) != 0)
+        return Cause(errno);
+    if (!S_ISDIR(st.st_mode))
+        return Cause(ENOTDIR);
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        return Cause(errno);
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return Cause(EISDIR);
+        if (!S_ISREG(st.st_mode))
+            return QStringLiteral("Not a regular file");
+    }
+    const long nameMax = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    if (QFile::encodeName(info.fileName()).size() > (nameMax > 0 ? nameMax : NAME_MAX))
+        return Cause(ENAMETOOLONG);
+    return Cause(leftError);
 }
 
 QString SaveFailure(textfile::SaveResult result)
@@ -76,50 +238,188 @@ QString SaveFailure(textfile::SaveResult result)
     return QString();
 }
 
-// The grid a drawing is read into. The whole file, at the size it needs.
-textfile::ReadResult ReadDrawing(const QString &path, CGridRows &rows, int &width, int &height)
+// Renders and writes one drawing; runs on any of the export's threads.
+void WriteDrawing(CDrawingJob &job, const CExportLook &look)
 {
-    return exportsource::ReadGrownToFit(path, rows, width, height);
+    CExportLook titled = look;
+    titled.title = QFileInfo(job.input).fileName();
+    const QByteArray bytes = ExportBytes(job.block, job.format, titled);
+    if (bytes.isEmpty() && job.format == Format::Png) {
+        job.line = QStringLiteral("Write error: %1: the image could not be encoded").arg(job.output);
+        return;
+    }
+    errno = 0;
+    const textfile::SaveResult saved = WriteExport(job.output, bytes);
+    const int left = errno;
+    if (saved != textfile::SaveResult::Ok)
+        job.line = QStringLiteral("%1: %2: %3").arg(SaveFailure(saved), job.output, WriteCause(job.output, left));
 }
 
-int ExportOne(const QString &input, const QString &output, Format format, const CExportLook &look)
+// The drawings to write, on `threads` threads at most; each thread has a
+// font of its own, as a QFont is not to be shared between threads.
+void WriteAll(std::vector<CDrawingJob> &jobs, const CExportLook &look, int threads)
 {
-    if (QFileInfo(input).absoluteFilePath() == QFileInfo(output).absoluteFilePath()) {
-        Say(QStringLiteral("%1: would replace the drawing itself").arg(output));
-        return kFileFailed;
+    std::vector<CDrawingJob *> todo;
+    for (CDrawingJob &job : jobs)
+        if (job.write)
+            todo.push_back(&job);
+    threads = std::min<int>(threads, int(todo.size()));
+    if (threads <= 1) {
+        for (CDrawingJob *job : todo)
+            WriteDrawing(*job, look);
+        return;
     }
-    CGridRows rows;
-    int width = 0;
-    int height = 0;
-    if (ReadDrawing(input, rows, width, height) != textfile::ReadResult::Ok) {
-        Say(QStringLiteral("Read error: %1").arg(input));
-        return kFileFailed;
-    }
-    const QRect used = UsedExtent(rows, width, height);
-    const QList<QByteArray> block = BlockRows(rows, used.isNull() ? QRect(0, 0, 1, 1) : used);
-    CExportLook titled = look;
-    titled.title = QFileInfo(input).fileName();
-    const QByteArray bytes = ExportBytes(block, format, titled);
-    if (bytes.isEmpty() && format == Format::Png) {
-        Say(QStringLiteral("Write error: %1").arg(output));
-        return kFileFailed;
-    }
-    const textfile::SaveResult saved = WriteExport(output, bytes);
-    if (saved != textfile::SaveResult::Ok) {
-        Say(QStringLiteral("%1: %2").arg(SaveFailure(saved), output));
-        return kFileFailed;
-    }
-    return kWritten;
+    const QString fontName = look.font.toString();
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    pool.reserve(size_t(threads));
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&] {
+            CExportLook own = look;
+            own.font = QFont();
+            own.font.fromString(fontName);
+            for (size_t i = next++; i < todo.size(); i = next++)
+                WriteDrawing(*todo[i], own);
+        });
+    for (std::thread &thread : pool)
+        thread.join();
+}
+
+bool WriteStandardOutput(const QByteArray &bytes, QString &cause)
+{
+    // A reader that goes away is an error to say, not a signal that ends us.
+    std::signal(SIGPIPE, SIG_IGN);
+    errno = 0;
+    const bool ok = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
+                    && std::fflush(stdout) == 0;
+    if (!ok)
+        cause = Cause(errno);
+    return ok;
 }
 
 } // namespace
 
-int RunHeadlessExport(const CCommandLineInfo &info, int &argc, char **argv)
+int ExportDrawings(const CCommandLineInfo &info, const CExportLook &baseLook, QStringList &errors,
+                   QByteArray *standardOutput)
 {
     QString usage;
     const std::optional<CExportJob> job = CheckArguments(info, usage);
     if (!job) {
-        Say(usage + QStringLiteral("; see orvendal --help"));
+        errors << usage + QStringLiteral("; see orvendal --help");
+        return kUsage;
+    }
+    CExportLook look = baseLook;
+    look.scale = job->scale;
+    const bool toDir = info.m_exportMode == CCommandLineInfo::ExportDir;
+
+    // 1. Every drawing read, every input looked at, before anything is written.
+    std::vector<CDrawingJob> jobs(size_t(info.m_exportInputs.size()));
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        CDrawingJob &d = jobs[i];
+        d.input = info.m_exportInputs[qsizetype(i)];
+        d.format = job->format.value_or(Format::Png);
+        if (toDir)
+            d.output = QDir(info.m_exportTarget).filePath(QFileInfo(d.input).completeBaseName() + Extension(d.format));
+        else if (!job->toStandardOutput)
+            d.output = info.m_exportTarget;
+        if (!toDir && !job->format && !job->toStandardOutput)
+            d.format = *FormatFromPath(d.output);
+        ReadDrawing(d, info.m_exportAllowCut);
+    }
+
+    // 2. No output may be one of the inputs, by any name; and two drawings
+    //    that meet in one output (two of one name in different folders) must
+    //    not replace each other without a word: the first is written.
+    bool overInput = false;
+    QHash<QString, size_t> outputs;  // by identity when the file exists, else by its full name
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        CDrawingJob &d = jobs[i];
+        if (d.output.isEmpty() || !d.write)
+            continue;
+        const std::optional<CFileId> outId = IdOf(d.output);
+        if (outId) {
+            for (const CDrawingJob &in : jobs) {
+                if (in.inputId && *in.inputId == *outId) {
+                    // One line for each output; the drawing's own read error
+                    // matters less than this.
+                    d.line = QStringLiteral("%1: its output %2 is the drawing %3; nothing written")
+                                 .arg(d.input, d.output, in.input);
+                    d.write = false;
+                    overInput = true;
+                    break;
+                }
+            }
+        }
+        if (!d.write)
+            continue;
+        const QString key = outId ? QStringLiteral("id:%1:%2").arg(outId->device).arg(outId->inode)
+                                  : QStringLiteral("name:") + QDir::cleanPath(QFileInfo(d.output).absoluteFilePath());
+        const auto first = outputs.constFind(key);
+        if (first != outputs.constEnd()) {
+            d.line = QStringLiteral("%1: written already from %2, another drawing of that name")
+                         .arg(d.output, jobs[*first].input);
+            d.write = false;
+        } else {
+            outputs.insert(key, i);
+        }
+    }
+    if (overInput) {
+        for (CDrawingJob &d : jobs)
+            d.write = false;
+    } else if (toDir) {
+        // 3. The folder, with its parents, when something is to go in it.
+        const bool any = std::any_of(jobs.begin(), jobs.end(), [](const CDrawingJob &d) { return d.write; });
+        if (any) {
+            if (const int error = MakeFolder(info.m_exportTarget)) {
+                errors << QStringLiteral("File error: %1: %2").arg(info.m_exportTarget, Cause(error));
+                for (CDrawingJob &d : jobs)
+                    if (!d.line.isEmpty())
+                        errors << d.line;
+                return kFileFailed;
+            }
+        }
+    }
+
+    // 4. The drawings, on as many threads as asked for.
+    if (job->toStandardOutput) {
+        CDrawingJob &d = jobs.front();
+        if (d.write) {
+            CExportLook titled = look;
+            titled.title = QFileInfo(d.input).fileName();
+            const QByteArray bytes = ExportBytes(d.block, d.format, titled);
+            QString cause;
+            if (bytes.isEmpty() && d.format == Format::Png)
+                d.line = QStringLiteral("Write error: standard output: the image could not be encoded");
+            else if (standardOutput)
+                standardOutput->append(bytes);
+            else if (!WriteStandardOutput(bytes, cause))
+                d.line = QStringLiteral("Write error: standard output: %1").arg(cause);
+        }
+    } else {
+        WriteAll(jobs, look, job->jobs);
+    }
+
+    int status = kWritten;
+    for (const CDrawingJob &d : jobs) {
+        if (!d.line.isEmpty()) {
+            errors << d.line;
+            status = kFileFailed;
+        }
+    }
+    return status;
+}
+
+int RunHeadlessExport(const CCommandLineInfo &info, int &argc, char **argv)
+{
+    auto say = [](const QStringList &lines) {
+        for (const QString &line : lines)
+            std::fputs(("orvendal: " + line + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+    };
+    // The arguments are checked before the platform is brought up.
+    QString usage;
+    if (!CheckArguments(info, usage)) {
+        say({usage + QStringLiteral("; see orvendal --help")});
         return kUsage;
     }
     // 1. No display is needed, whatever the environment names; 2. the
@@ -127,30 +427,8 @@ int RunHeadlessExport(const CCommandLineInfo &info, int &argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(Quiet);
     QGuiApplication app(argc, argv);
-
-    CExportLook look = ScreenLook();
-    look.scale = job->scale;
-    int status = kWritten;
-    QSet<QString> written;
-    for (const QString &input : info.m_exportInputs) {
-        Format format = job->format.value_or(Format::Png);
-        QString output = info.m_exportTarget;
-        if (info.m_exportMode == CCommandLineInfo::ExportDir)
-            output = QDir(info.m_exportTarget).filePath(QFileInfo(input).completeBaseName() + Extension(format));
-        else if (!job->format)
-            format = *FormatFromPath(output);
-        // Two drawings of one name in different folders would meet in DIR;
-        // the second must not replace the first without a word.
-        const QString absolute = QFileInfo(output).absoluteFilePath();
-        if (written.contains(absolute)) {
-            Say(QStringLiteral("%1: written already from another drawing of that name").arg(output));
-            status = kFileFailed;
-            continue;
-        }
-        if (ExportOne(input, output, format, look) == kWritten)
-            written.insert(absolute);
-        else
-            status = kFileFailed;
-    }
+    QStringList errors;
+    const int status = ExportDrawings(info, ScreenLook(), errors);
+    say(errors);
     return status;
 }
