@@ -18,6 +18,7 @@ bool SameInfo(const CCommandLineInfo &a, const CCommandLineInfo &b)
         && a.m_bShowVersion == b.m_bShowVersion && a.m_exportMode == b.m_exportMode
         && a.m_exportTarget == b.m_exportTarget && a.m_exportInputs == b.m_exportInputs
         && a.m_exportFormat == b.m_exportFormat && a.m_exportScale == b.m_exportScale
+        && a.m_exportJobs == b.m_exportJobs && a.m_exportAllowCut == b.m_exportAllowCut
         && a.m_exportUsage == b.m_exportUsage;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/framework/plainini.h"
 
+#include <algorithm>
 #include <QStringList>
 
 namespace plainini {
@@ -305,7 +306,9 @@ QByteArray FormatMap(const QSettings::SettingsMap &map)
 
 bool Read(QIODevice &device, QSettings::SettingsMap &map)
 {
-    ParseText(device.read(kMaxFile), map);
+    // read(n) sets n bytes aside first; a settings file is a few hundred.
+    const qint64 wanted = device.isSequential() ? kMaxFile : std::min(kMaxFile, device.size() - device.pos() + 1);
+    ParseText(device.read(std::max<qint64>(wanted, 1)), map);
     return true;
 }
 
