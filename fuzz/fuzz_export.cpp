@@ -102,6 +102,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)app;
     static const drawingexport::CExportLook look = drawingexport::ScreenLook();
 
+    // Relative names are taken in the tree's folder; libFuzzer's own are
+    // taken where it started, so the folder is given back at the end.
+    static const QString start = QDir::currentPath();
+    struct CBack
+    {
+        ~CBack() { QDir::setCurrent(start); }
+    } back;
     const QString root = FuzzScratch() + QStringLiteral("/tree");
     QDir(root).removeRecursively();
     FUZZ_CHECK(QDir().mkpath(root));

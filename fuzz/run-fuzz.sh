@@ -10,6 +10,8 @@
 set -uo pipefail
 build=${1:?usage: run-fuzz.sh BUILD_DIR [TARGET...]}
 shift
+# Whole, as a target may change its working folder while it runs.
+build=$(cd "$build" && pwd) || exit 1
 here=$(cd "$(dirname "$0")" && pwd)
 seconds=${FUZZ_SECONDS:-60}
 seed_arg=()
