@@ -252,8 +252,17 @@ QByteArray EscapeValue(const QString &value)
                 out += kHex[(ch >> 4) & 15];
                 out += kHex[ch & 15];
                 escapeNextIfHex = true;
+            } else if (ch < 0x80) {
+                out += char(ch);
+            } else if (ch < 0x800) {
+                // UTF-8 written here: a string made for each character costs
+                // two allocations, which a long value of them feels.
+                out += char(0xC0 | (ch >> 6));
+                out += char(0x80 | (ch & 0x3F));
             } else {
-                out += QString(qc).toUtf8();
+                out += char(0xE0 | (ch >> 12));
+                out += char(0x80 | ((ch >> 6) & 0x3F));
+                out += char(0x80 | (ch & 0x3F));
             }
         }
     }
