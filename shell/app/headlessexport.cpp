@@ -110,6 +110,19 @@ std::optional<CFileId> IdOf(const QString &path)
     return CFileId{st.st_dev, st.st_ino};
 }
 
+// What tells two outputs apart: the file, when it is there; else its name in
+// its folder, the folder taken as the file it is, so two names of one
+// folder (one through a symlink) meet.
+QString OutputKey(const QString &output, const std::optional<CFileId> &id)
+{
+    if (id)
+        return QStringLiteral("file %1 %2").arg(id->device).arg(id->inode);
+    const QFileInfo info(output);
+    if (const std::optional<CFileId> folder = IdOf(info.absolutePath()))
+        return QStringLiteral("in %1 %2 ").arg(folder->device).arg(folder->inode) + info.fileName();
+    return QStringLiteral("name ") + QDir::cleanPath(info.absoluteFilePath());
+}
+
 // One drawing of the export, from its reading to its written file.
 struct CDrawingJob
 {
@@ -352,8 +365,7 @@ int ExportDrawings(const CCommandLineInfo &info, const CExportLook &baseLook, QS
         }
         if (!d.write)
             continue;
-        const QString key = outId ? QStringLiteral("id:%1:%2").arg(outId->device).arg(outId->inode)
-                                  : QStringLiteral("name:") + QDir::cleanPath(QFileInfo(d.output).absoluteFilePath());
+        const QString key = OutputKey(d.output, outId);
         const auto first = outputs.constFind(key);
         if (first != outputs.constEnd()) {
             d.line = QStringLiteral("%1: written already from %2, another drawing of that name")
@@ -361,6 +373,21 @@ int ExportDrawings(const CCommandLineInfo &info, const CExportLook &baseLook, QS
             d.write = false;
         } else {
             outputs.insert(key, i);
+        }
+    }
+    // Standard output may be one of the drawings too, opened for appending.
+    if (job->toStandardOutput && !standardOutput && jobs.front().write) {
+        struct stat st;
+        if (::fstat(STDOUT_FILENO, &st) == 0 && S_ISREG(st.st_mode)) {
+            const CFileId out{st.st_dev, st.st_ino};
+            for (const CDrawingJob &in : jobs) {
+                if (in.inputId && *in.inputId == out) {
+                    jobs.front().line = QStringLiteral("%1: standard output is the drawing %2; nothing written")
+                                            .arg(jobs.front().input, in.input);
+                    jobs.front().write = false;
+                    overInput = true;
+                }
+            }
         }
     }
     if (overInput) {

@@ -30,7 +30,8 @@ struct CRun
     QByteArray out;
 };
 
-CRun Run(const QStringList &args, const QString &folder = QString(), const QString &configHome = QString())
+CRun Run(const QStringList &args, const QString &folder = QString(), const QString &configHome = QString(),
+         const QString &appendOutputTo = QString())
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"})
@@ -41,6 +42,8 @@ CRun Run(const QStringList &args, const QString &folder = QString(), const QStri
     p.setProcessEnvironment(env);
     if (!folder.isEmpty())
         p.setWorkingDirectory(folder);
+    if (!appendOutputTo.isEmpty())
+        p.setStandardOutputFile(appendOutputTo, QIODevice::Append);
     p.start(QStringLiteral(ORVENDAL_BINARY), args);
     CRun run;
     if (!p.waitForFinished(30000)) {
@@ -269,6 +272,7 @@ void tst_HeadlessExport::outputOverInput_data()
     QTest::newRow("a hard link of the drawing") << "hardlink" << false;
     QTest::newRow("the drawing by another name") << "name" << false;
     QTest::newRow("through a symlinked folder") << "folder" << false;
+    QTest::newRow("standard output appending to the drawing") << "stdout" << false;
     QTest::newRow("--export-dir: the output of another drawing") << "other" << true;
     QTest::newRow("--export-dir: a drawing's own output") << "own" << true;
 }
@@ -295,13 +299,15 @@ void tst_HeadlessExport::outputOverInput()
     } else if (kind == "folder") {
         QVERIFY(QFile::link(".", d + "/same"));
         args = {"--export", "same/d.txt", "d.txt", "--format", "html"};
+    } else if (kind == "stdout") {
+        args = {"--export", "-", "d.txt", "--format", "txt"};
     } else if (kind == "other") {
         args = {"--export-dir", ".", "--format", "txt", "x.html", "d.txt"};
     } else {
         args = {"--export-dir", d, "--format", "txt", "d.txt"};
     }
     const QStringList before = QDir(d).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
-    const CRun run = Run(args, d);
+    const CRun run = Run(args, d, QString(), kind == "stdout" ? d + "/d.txt" : QString());
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains("d.txt") && run.err.contains(" is the drawing "), run.err.constData());
     if (!dir)
