@@ -332,9 +332,10 @@ void tst_HeadlessExport::cutDrawing_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("dir");
-    QTest::newRow("wider") << QSize(300, 10) << false;
-    QTest::newRow("taller") << QSize(10, 257) << false;
-    QTest::newRow("both, --export-dir") << QSize(300, 300) << true;
+    QTest::addColumn<bool>("crlf");
+    QTest::newRow("wider") << QSize(300, 10) << false << false;
+    QTest::newRow("taller, CR LF line ends") << QSize(10, 257) << false << true;
+    QTest::newRow("both, --export-dir") << QSize(300, 300) << true << false;
 }
 
 // Larger than 256 x 256: an error that says the size, unless --allow-cut.
@@ -342,8 +343,12 @@ void tst_HeadlessExport::cutDrawing()
 {
     QFETCH(QSize, size);
     QFETCH(bool, dir);
+    QFETCH(bool, crlf);
     QTemporaryDir tmp;
-    QVERIFY(Write(tmp.filePath("big.txt"), Wide(size.width(), size.height())));
+    QByteArray text = Wide(size.width(), size.height());
+    if (crlf)
+        text.replace("\n", "\r\n");
+    QVERIFY(Write(tmp.filePath("big.txt"), text));
     const QString out = tmp.filePath(dir ? "out/big.txt" : "big.html");
     const QStringList args = dir ? QStringList{"--export-dir", tmp.filePath("out"), "--format", "txt", tmp.filePath("big.txt")}
                                  : QStringList{"--export", out, tmp.filePath("big.txt")};
