@@ -302,17 +302,20 @@ void tst_HeadlessExport::outputOverInput()
     } else if (kind == "stdout") {
         args = {"--export", "-", "d.txt", "--format", "txt"};
     } else if (kind == "other") {
-        args = {"--export-dir", ".", "--format", "txt", "x.html", "d.txt"};
+        // x.html's output is the drawing x.txt, named after it.
+        QVERIFY(Write(d + "/x.txt", drawing));
+        args = {"--export-dir", ".", "--format", "txt", "x.html", "x.txt"};
     } else {
         args = {"--export-dir", d, "--format", "txt", "d.txt"};
     }
     const QStringList before = QDir(d).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
     const CRun run = Run(args, d, QString(), kind == "stdout" ? d + "/d.txt" : QString());
     QCOMPARE(run.status, 1);
-    QVERIFY2(run.err.contains("d.txt") && run.err.contains(" is the drawing "), run.err.constData());
+    const QByteArray name = kind == "other" ? "x.txt" : "d.txt";
+    QVERIFY2(run.err.contains(" is the drawing ") && run.err.contains(name), run.err.constData());
     if (!dir)
         QVERIFY2(OneLine(run.err), run.err.constData());
-    QCOMPARE(Read(d + "/d.txt"), drawing);
+    QCOMPARE(Read(d + "/" + name), drawing);
     QCOMPARE(QDir(d).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
 }
 
