@@ -344,7 +344,8 @@ int ExportDrawings(const CCommandLineInfo &info, const CExportLook &baseLook, QS
     //    that meet in one output (two of one name in different folders) must
     //    not replace each other without a word: the first is written.
     bool overInput = false;
-    QHash<QString, size_t> outputs;  // by identity when the file exists, else by its full name
+    QHash<QString, size_t> outputs;  // by OutputKey
+    std::vector<size_t> meetings;    // the drawings refused for a name taken already
     for (size_t i = 0; i < jobs.size(); ++i) {
         CDrawingJob &d = jobs[i];
         if (d.output.isEmpty() || !d.write)
@@ -353,8 +354,6 @@ int ExportDrawings(const CCommandLineInfo &info, const CExportLook &baseLook, QS
         if (outId) {
             for (const CDrawingJob &in : jobs) {
                 if (in.inputId && *in.inputId == *outId) {
-                    // One line for each output; the drawing's own read error
-                    // matters less than this.
                     d.line = QStringLiteral("%1: its output %2 is the drawing %3; nothing written")
                                  .arg(d.input, d.output, in.input);
                     d.write = false;
@@ -371,6 +370,7 @@ int ExportDrawings(const CCommandLineInfo &info, const CExportLook &baseLook, QS
             d.line = QStringLiteral("%1: written already from %2, another drawing of that name")
                          .arg(d.output, jobs[*first].input);
             d.write = false;
+            meetings.push_back(i);
         } else {
             outputs.insert(key, i);
         }
@@ -391,8 +391,11 @@ int ExportDrawings(const CCommandLineInfo &info, const CExportLook &baseLook, QS
         }
     }
     if (overInput) {
+        // Nothing is written, so no name is taken either.
         for (CDrawingJob &d : jobs)
             d.write = false;
+        for (size_t i : meetings)
+            jobs[i].line.clear();
     } else if (toDir) {
         // 3. The folder, with its parents, when something is to go in it.
         const bool any = std::any_of(jobs.begin(), jobs.end(), [](const CDrawingJob &d) { return d.write; });
