@@ -3,7 +3,9 @@
 #include <cstring>
 #include <new>
 
-bool AllocBlankRows(CGridRows &target, int width, int height)
+namespace {
+
+bool AllocRows(CGridRows &target, int width, int height, bool blank)
 {
     target = CGridRows();
     const size_t stride = static_cast<size_t>(width) + 1;
@@ -16,14 +18,27 @@ bool AllocBlankRows(CGridRows &target, int width, int height)
     }
     if (!bytes)
         return false;
-    // Blank from the start, so no cell ever holds 0.
+    // Blank from the start, unless asked otherwise, so no cell ever holds 0.
     for (int r = 0; r < height; ++r) {
         char *row = bytes.get() + stride * static_cast<size_t>(r);
-        std::memset(row, ' ', static_cast<size_t>(width));
+        if (blank)
+            std::memset(row, ' ', static_cast<size_t>(width));
         row[width] = '\0';
         rows[static_cast<size_t>(r)] = row;
     }
     target.bytes = std::move(bytes);
     target.rows = std::move(rows);
     return true;
+}
+
+} // namespace
+
+bool AllocBlankRows(CGridRows &target, int width, int height)
+{
+    return AllocRows(target, width, height, true);
+}
+
+bool AllocUnfilledRows(CGridRows &target, int width, int height)
+{
+    return AllocRows(target, width, height, false);
 }

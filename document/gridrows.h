@@ -18,3 +18,6 @@ struct CGridRows
 // Makes `target` a blank grid of that size; false, with `target` empty, when
 // the memory cannot be had.
 bool AllocBlankRows(CGridRows &target, int width, int height);
+// The same, its cells left as they come, for a reader that fills every cell
+// itself: only each row's terminating zero is set.
+bool AllocUnfilledRows(CGridRows &target, int width, int height);

@@ -7,6 +7,7 @@
 #include "shell/commands/commandids.h"
 #include "shell/commands/settingskeys.h"
 #include "shell/framework/cmdui.h"
+#include "shell/framework/filestamp.h"
 #include "shell/framework/message.h"
 #include "shell/framework/settingsstore.h"
 
@@ -50,6 +51,7 @@ COrvendalDoc::COrvendalDoc(CDocHost *host) : m_host(host)
     m_height = SizeSetting(settingskeys::kHeight, 24);
     ClearSelection();
     m_firstNew = 1;
+    m_form = CFileForm::NewDrawing(DefaultLineEnd());
     if (AllocRows(m_rows))
         AllocUndo();
     RegisterCommands();
@@ -77,6 +79,15 @@ void COrvendalDoc::RegisterCommands()
     HandleCommand(ID_EDIT_DELETE, [this] { blockedit::DeleteSelection(*this); });
     HandleUpdate(ID_EDIT_DELETE, [this](CCmdUI &ui) { ui.Enable(HasSelection()); });
     HandleCommand(ID_INSERT_TEXT, [this] { OnInsertText(); });
+    for (const LineEnd end : {LineEnd::LF, LineEnd::CRLF}) {
+        const int id = end == LineEnd::LF ? ID_FILE_LINE_ENDS_LF : ID_FILE_LINE_ENDS_CRLF;
+        HandleCommand(id, [this, end] { SetLineEnds(end); });
+        HandleUpdate(id, [this, end](CCmdUI &ui) { ui.SetCheck(m_form.Uniform() == end ? 1 : 0); });
+    }
+    HandleUpdate(ID_INDICATOR_LINE_ENDS, [this](CCmdUI &ui) {
+        ui.SetText(LineEndsText());
+        ui.Enable();
+    });
     HandleCommand(ID_INSERT_LIBRARY, [this] { OnInsertLibrary(); });
     using drawingexport::CopyAsStyle;
     const std::pair<int, CopyAsStyle> copyAs[] = {
@@ -183,6 +194,7 @@ bool COrvendalDoc::OnNewDocument()
     if (!ReplaceGrids(width, height))
         return false;
     m_cutOnOpen = false;
+    m_form = CFileForm::NewDrawing(DefaultLineEnd());
 
     CSettingsStore::WriteProfileInts(settingskeys::kDefault,
                                      {{settingskeys::kWidth, m_width}, {settingskeys::kHeight, m_height}});
@@ -206,23 +218,35 @@ bool COrvendalDoc::OnOpenDocument(const QString &path)
         return false;
     // 2. Read into a scratch grid of the largest size; the drawing changes
     // only when all went well.
+    // The reader blanks every cell it does not fill.
     CGridRows scratch;
-    if (!AllocGrid(scratch, kMaxSize, kMaxSize))
+    if (!AllocUnfilledRows(scratch, kMaxSize, kMaxSize)) {
+        AfxMessageBox(QStringLiteral("Memory error"));
         return false;
+    }
     textfile::CGridExtent extent;
-    if (textfile::ReadGridFile(path, scratch, kMaxSize, kMaxSize, &extent) != textfile::ReadResult::Ok) {
+    CFileForm form;
+    QByteArray digest;
+    if (textfile::ReadGridFile(path, scratch, kMaxSize, kMaxSize, &extent, &form, &digest) !=
+        textfile::ReadResult::Ok) {
         ShowReadError(path);
         return false;
     }
+    form.ChooseNewLines(DefaultLineEnd());
     // 3. Grow, never shrink; built like a New of that size, the settings left
     // alone.
     const int width = std::max(m_width, std::min(extent.columns, kMaxSize));
     const int height = std::max(m_height, std::min(extent.rows, kMaxSize));
     if ((width != m_width || height != m_height) && !ReplaceGrids(width, height))
         return false;
-    for (int r = 0; r < m_height; ++r)
-        std::memcpy(m_rows[r], scratch[r], static_cast<size_t>(m_width));
+    if (m_width == kMaxSize && m_height == kMaxSize)
+        std::swap(m_rows, scratch);
+    else
+        for (int r = 0; r < m_height; ++r)
+            std::memcpy(m_rows[r], scratch[r], static_cast<size_t>(m_width));
     m_cutOnOpen = extent.columns > kMaxSize || extent.rows > kMaxSize;
+    SetFileDigest(digest);
+    m_form = std::move(form);
     SetModifiedFlag(false);
     if (m_cutOnOpen)
         AfxMessageBox(QStringLiteral("%1 is larger than the largest drawing (%2 x %2 characters). The part beyond "
@@ -238,21 +262,28 @@ bool COrvendalDoc::OnSaveDocument(const QString &path)
 {
     if (!m_rows)
         return false;
-    // Over the file it came from, a cut drawing would lose the part not shown.
-    if (m_cutOnOpen && path == GetPathName()) {
+    // Over the file it came from, a cut drawing would lose the part not shown,
+    // and so would one whose file held more than could be kept.
+    if ((m_cutOnOpen || m_form.lost) && path == GetPathName()) {
         const QString question = QStringLiteral("Saving will remove the part of %1 that is not shown. Save anyway?");
         if (AfxMessageBox(question.arg(FileName(path)), MsgButtons::YesNo) != MsgAnswer::Yes) {
             SetModifiedFlag(true);
             return false;
         }
     }
-    const QByteArray bytes = textfile::GridFileText(m_rows, m_width, m_height);
+    CFileForm written;
+    const QByteArray bytes = textfile::FormFileText(m_rows, m_width, m_height, m_form, &written);
     switch (textfile::SaveFile(path, bytes)) {
-    case textfile::SaveResult::Ok:
+    case textfile::SaveResult::Ok: {
         // The file now holds what is shown, whatever name it went to.
         m_cutOnOpen = false;
+        CFileDigest digest;
+        digest.Add(bytes.constData(), bytes.size());
+        SetFileDigest(digest.Result());
+        m_form = std::move(written);
         SetModifiedFlag(false);
         return true;
+    }
     case textfile::SaveResult::OpenFailed:
         AfxMessageBox(QStringLiteral("File error"));
         return false;
@@ -266,7 +297,7 @@ bool COrvendalDoc::OnSaveDocument(const QString &path)
     return false;
 }
 
-bool COrvendalDoc::TakeRecovered(int width, int height, const QByteArray &cells)
+bool COrvendalDoc::TakeRecovered(int width, int height, const QByteArray &cells, const CFileForm *form)
 {
     if (width < kMinSize || width > kMaxSize || height < kMinSize || height > kMaxSize
         || cells.size() != qsizetype(width) * height)
@@ -275,6 +306,7 @@ bool COrvendalDoc::TakeRecovered(int width, int height, const QByteArray &cells)
         return false;
     for (int r = 0; r < height; ++r)
         std::memcpy(m_rows[r], cells.constData() + qsizetype(r) * width, size_t(width));
+    m_form = form ? *form : CFileForm::NewDrawing(LineEnd::CRLF);
     ResetUndo();
     if (HasSelection()
         && (std::max(m_selX1, m_selX2) >= m_width || std::max(m_selY1, m_selY2) >= m_height))
@@ -282,6 +314,31 @@ bool COrvendalDoc::TakeRecovered(int width, int height, const QByteArray &cells)
     SetModifiedFlag(true);
     UpdateAllViews(nullptr);
     return true;
+}
+
+// ---- Line ends ---------------------------------------------------------------
+
+LineEnd COrvendalDoc::DefaultLineEnd()
+{
+    const QString value = CSettingsStore::GetProfileString(settingskeys::kDefault, settingskeys::kLineEnds,
+                                                           QStringLiteral("crlf"));
+    return value == QLatin1String("lf") ? LineEnd::LF : LineEnd::CRLF;
+}
+
+void COrvendalDoc::SetLineEnds(LineEnd end)
+{
+    if (m_form.SetLineEnds(end))
+        SetModifiedFlag(true);
+}
+
+QString COrvendalDoc::LineEndsText() const
+{
+    switch (m_form.Uniform()) {
+    case LineEnd::LF: return QStringLiteral("LF");
+    case LineEnd::CRLF: return QStringLiteral("CR LF");
+    case LineEnd::None: break;
+    }
+    return QStringLiteral("Mixed");
 }
 
 // ---- Undo ring ---------------------------------------------------------------

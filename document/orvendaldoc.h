@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/drawingexport.h"
+#include "document/fileform.h"
 #include "document/gridrows.h"
 #include "shell/framework/document.h"
 
@@ -35,7 +36,15 @@ public:
     // height rows of width cells, with an empty undo ring, marked modified.
     // The size is not remembered for the next start. False when the grids
     // cannot be built ("Memory error" has been shown); the drawing stays.
-    bool TakeRecovered(int width, int height, const QByteArray &cells);
+    // Without a form it saves as a new drawing with CR LF line ends.
+    bool TakeRecovered(int width, int height, const QByteArray &cells, const CFileForm *form = nullptr);
+
+    // File > Line Ends: every line of the next save ends so.
+    void SetLineEnds(LineEnd end);
+    // The status pane's text: "LF", "CR LF" or "Mixed".
+    QString LineEndsText() const;
+    // The line ends of a new drawing, from the settings.
+    static LineEnd DefaultLineEnd();
 
     // Undo ring. A push records a new step and gives up the steps to redo;
     // Undo and Redo exchange the grid with the snapshot they restore, so the
@@ -98,6 +107,8 @@ public:
     int m_height = 24;
     // The open file held more than the largest grid; saving over it asks.
     bool m_cutOnOpen = false;
+    // How the file the drawing came from is laid out, for the next save.
+    CFileForm m_form;
 
 private:
     static bool AllocGrid(CGridRows &target, int width, int height);

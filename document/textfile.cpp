@@ -2,6 +2,7 @@
 
 #include "document/inplacesink.h"
 #include "document/replacesink.h"
+#include "shell/framework/filestamp.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,20 +24,40 @@ namespace {
 // file.
 constexpr qint64 kChunk = 64 * 1024;
 
+// With a digest, every byte read goes into it too, and once the reader wants
+// no more the rest of the file is read for the digest alone (up to what it
+// covers); a digest that could not take the whole file is left empty.
 template <typename Reader>
-ReadResult ReadChunks(QIODevice &device, Reader &reader)
+ReadResult ReadChunks(QIODevice &device, Reader &reader, QByteArray *digestOut = nullptr)
 {
     QByteArray chunk(kChunk, Qt::Uninitialized);
+    CFileDigest digest;
+    bool wanted = true;
     for (;;) {
         const qint64 n = device.read(chunk.data(), kChunk);
-        if (n < 0)
-            return ReadResult::ReadFailed;
+        if (n < 0) {
+            if (wanted)
+                return ReadResult::ReadFailed;
+            if (digestOut)
+                digestOut->clear();
+            return ReadResult::Ok;
+        }
         if (n == 0)
             break;
-        if (!reader.Feed(chunk.constData(), n))
-            return ReadResult::Ok;
+        if (digestOut)
+            digest.Add(chunk.constData(), n);
+        if (wanted && !reader.Feed(chunk.constData(), n)) {
+            wanted = false;
+            if (!digestOut)
+                return ReadResult::Ok;
+        }
+        if (!wanted && digest.Full())
+            break;
     }
-    reader.Finish();
+    if (wanted)
+        reader.Finish();
+    if (digestOut)
+        *digestOut = digest.Result();
     return ReadResult::Ok;
 }
 
@@ -55,6 +76,112 @@ QByteArray GridFileText(const CGridRows &rows, int width, int height)
             --len;
         out.append(row, len);
         out.append("\r\n", 2);
+    }
+    return out;
+}
+
+namespace {
+
+int TrimmedLength(const char *row, int width)
+{
+    int len = width;
+    while (len > 0 && row[len - 1] == ' ')
+        --len;
+    return len;
+}
+
+void AppendEnd(QByteArray &out, LineEnd end)
+{
+    if (end == LineEnd::CRLF)
+        out.append("\r\n", 2);
+    else if (end == LineEnd::LF)
+        out.append('\n');
+}
+
+// A row's cells without their trailing blanks. Before an LF, a CR ending
+// them would read back as part of a CR LF: one blank after it keeps it a
+// cell, and in the last column the line ends with CR LF instead.
+qsizetype AppendTrimmed(QByteArray &out, const char *row, int width, LineEnd &end)
+{
+    int len = TrimmedLength(row, width);
+    if (end == LineEnd::LF && len > 0 && row[len - 1] == '\r') {
+        if (len < width)
+            ++len;
+        else
+            end = LineEnd::CRLF;
+    }
+    out.append(row, len);
+    return len;
+}
+
+} // namespace
+
+bool RowShowsLine(const char *row, int width, const CFileForm &form, const CFileLine &line)
+{
+    if (!line.Kept() || line.text > width)
+        return false;
+    const auto text = static_cast<size_t>(line.text);
+    if (std::memcmp(row, form.bytes.constData() + line.start, text) != 0)
+        return false;
+    for (int c = int(text); c < width; ++c)
+        if (row[c] != ' ')
+            return false;
+    return true;
+}
+
+QByteArray FormFileText(const CGridRows &rows, int width, int height, const CFileForm &form, CFileForm *written)
+{
+    CFileForm made;
+    made.everyRow = form.everyRow;
+    made.newLines = form.newLines;
+    QByteArray out;
+    out.reserve(form.bytes.size() + height * (width + 2));
+    // Every row of a new drawing; the file's lines, and below them up to the
+    // last row that holds something.
+    const int lines = form.everyRow ? 0 : int(std::min<size_t>(form.lines.size(), size_t(height)));
+    int last = form.everyRow ? height - 1 : lines - 1;
+    for (int r = height - 1; r > last; --r) {
+        if (TrimmedLength(rows[r], width) > 0) {
+            last = r;
+            break;
+        }
+    }
+    for (int r = 0; r <= last; ++r) {
+        const char *row = rows[r];
+        CFileLine line;
+        line.start = out.size();
+        LineEnd end = form.newLines;
+        if (r < lines) {
+            const CFileLine &read = form.lines[size_t(r)];
+            end = read.end;
+            // A last line without a line end gets one when rows follow it.
+            if (end == LineEnd::None && r < last)
+                end = form.newLines;
+            if (RowShowsLine(row, width, form, read)) {
+                out.append(form.bytes.constData() + read.start, read.length);
+                line.text = read.text;
+            } else {
+                line.text = AppendTrimmed(out, row, width, end);
+                // What followed a zero byte stays after the cells.
+                if (read.Kept() && read.text < read.length)
+                    out.append(form.bytes.constData() + read.start + read.text, read.length - read.text);
+            }
+        } else {
+            line.text = AppendTrimmed(out, row, width, end);
+        }
+        line.length = out.size() - line.start;
+        line.end = end;
+        AppendEnd(out, end);
+        if (written)
+            made.lines.push_back(line);
+    }
+    if (form.tailStart >= 0) {
+        made.tailStart = out.size();
+        out.append(form.bytes.constData() + form.tailStart, form.bytes.size() - form.tailStart);
+    }
+    if (written) {
+        made.bytes = out;
+        *written = form.everyRow ? CFileForm::NewDrawing(form.newLines) : std::move(made);
     }
     return out;
 }
@@ -90,14 +217,48 @@ SaveResult SaveFile(const QString &path, const QByteArray &bytes)
 
 // ---- Reading a drawing -----------------------------------------------------
 
-CGridTextReader::CGridTextReader(CGridRows &rows, int width, int height)
-    : m_rows(rows), m_width(width), m_height(height)
+CGridTextReader::CGridTextReader(CGridRows &rows, int width, int height, CFileForm *form)
+    : m_rows(rows), m_width(width), m_height(height), m_form(form)
 {
+    if (m_form) {
+        *m_form = CFileForm();
+        m_form->everyRow = false;
+        m_form->lines.reserve(static_cast<size_t>(std::max(height, 0)));
+    }
     for (int r = 0; r < height; ++r) {
         std::memset(rows[r], ' ', static_cast<size_t>(width));
         rows[r][width] = '\0';
     }
     m_done = height <= 0;
+}
+
+qsizetype CGridTextReader::Kept() const
+{
+    return m_form ? m_form->bytes.size() : 0;
+}
+
+void CGridTextReader::DropLine()
+{
+    if (m_form && m_lineKept) {
+        m_lineKept = false;
+        m_form->lost = true;
+    }
+}
+
+void CGridTextReader::StartTail(qint64 at)
+{
+    m_inTail = true;
+    m_form->tailStart = at;
+}
+
+bool CGridTextReader::TailFits()
+{
+    if (m_fed <= Kept())
+        return true;
+    m_form->tailStart = -1;
+    m_form->lost = true;
+    m_inTail = false;
+    return false;
 }
 
 void CGridTextReader::PutText(const char *data, qsizetype size)
@@ -116,21 +277,38 @@ void CGridTextReader::PutText(const char *data, qsizetype size)
     }
     m_lineLength += size;
     m_widest = static_cast<int>(std::max<qint64>(m_widest, std::min<qint64>(m_lineLength, m_width + 1)));
+    // What the grid cannot show of a line's text is not kept either.
+    if (m_lineLength > m_width)
+        DropLine();
 }
 
-void CGridTextReader::EndLine()
+void CGridTextReader::EndLine(LineEnd end, qint64 at, qint64 next)
 {
+    if (m_form) {
+        CFileLine line;
+        line.start = m_lineStart;
+        if (m_lineKept && at <= Kept()) {
+            line.length = at - m_lineStart;
+            line.text = m_lineLength;
+        } else {
+            m_form->lost = true;
+        }
+        line.end = end;
+        m_form->lines.push_back(line);
+        m_lineStart = next;
+        m_lineKept = true;
+    }
     m_inLine = m_textEnded = false;
     m_col = 0;
     m_lineLength = 0;
     ++m_row;
 }
 
-void CGridTextReader::EndText()
+void CGridTextReader::EndText(qint64 at)
 {
     // A last line without a line end still counts as a line.
     if (m_inLine)
-        EndLine();
+        EndLine(LineEnd::None, at, at);
     m_done = true;
 }
 
@@ -143,6 +321,12 @@ CGridExtent CGridTextReader::Extent() const
 // end, one for Ctrl-Z before it, one for a zero byte in the text, one copy.
 bool CGridTextReader::Feed(const char *data, qsizetype size)
 {
+    // Where the bytes of this piece lie in the whole input.
+    const qint64 base = m_fed;
+    m_fed += size;
+    if (m_inTail)
+        return TailFits();
+    const auto at = [&](const char *q) { return base + (q - data); };
     const char *p = data;
     const char *const end = data + size;
     while (p < end && !m_done) {
@@ -150,6 +334,10 @@ bool CGridTextReader::Feed(const char *data, qsizetype size)
             // Every row is taken; the next byte tells whether the text goes on.
             m_moreRows = *p != kCtrlZ;
             m_done = true;
+            if (!m_moreRows && m_form) {
+                StartTail(at(p));
+                return TailFits();
+            }
             break;
         }
         if (m_pendingCR) {
@@ -157,7 +345,7 @@ bool CGridTextReader::Feed(const char *data, qsizetype size)
             m_inLine = true;
             if (*p == '\n') {
                 ++p;
-                EndLine();
+                EndLine(LineEnd::CRLF, at(p) - 2, at(p));
                 continue;
             }
             PutText("\r", 1);
@@ -178,7 +366,11 @@ bool CGridTextReader::Feed(const char *data, qsizetype size)
             m_inLine = true;
         PutText(p, textEnd - p);
         if (z) {
-            EndText();
+            EndText(at(z));
+            if (m_form) {
+                StartTail(at(z));
+                return TailFits();
+            }
             break;
         }
         if (!lf) {
@@ -186,19 +378,25 @@ bool CGridTextReader::Feed(const char *data, qsizetype size)
             break;
         }
         p = lf + 1;
-        EndLine();
+        EndLine(crAtEnd ? LineEnd::CRLF : LineEnd::LF, at(textEnd), at(p));
     }
     return !m_done;
 }
 
 void CGridTextReader::Finish()
 {
+    if (m_inTail) {
+        m_inTail = false;
+        // The tail runs to the end of the input, all of it kept.
+        if (m_form->bytes.size() > m_fed)
+            m_form->bytes.truncate(m_fed);
+    }
     if (m_done)
         return;
     if (m_pendingCR)
         PutText("\r", 1);
     m_pendingCR = false;
-    EndText();
+    EndText(m_fed);
 }
 
 void ReadGridText(const QByteArray &bytes, CGridRows &rows, int width, int height)
@@ -208,21 +406,83 @@ void ReadGridText(const QByteArray &bytes, CGridRows &rows, int width, int heigh
         reader.Finish();
 }
 
-ReadResult ReadGridFrom(QIODevice &device, CGridRows &rows, int width, int height, CGridExtent *extent)
+// With a form, the input goes straight into the form's bytes, up to what a
+// form keeps, and on through a chunk of its own. With a digest, every byte
+// read goes into it too, as in ReadChunks.
+ReadResult ReadFormChunks(QIODevice &device, CGridTextReader &reader, CFileForm &form, QByteArray *digestOut)
 {
-    CGridTextReader reader(rows, width, height);
-    const ReadResult result = reader.Done() ? ReadResult::Ok : ReadChunks(device, reader);
+    QByteArray &kept = form.bytes;
+    // One allocation for a file of ordinary size, and a byte more, so the
+    // read that finds the end needs no other.
+    if (!device.isSequential())
+        kept.reserve(std::clamp<qint64>(device.size() - device.pos() + 1, 1, CFileForm::kKeptLimit));
+    QByteArray chunk;
+    CFileDigest digest;
+    bool wanted = !reader.Done();
+    for (;;) {
+        const qint64 room = CFileForm::kKeptLimit - kept.size();
+        qint64 n = 0;
+        const char *data = nullptr;
+        if (room > 0 && wanted) {
+            const qsizetype old = kept.size();
+            // What was reserved in one read; past it, a chunk at a time.
+            const qint64 spare = kept.capacity() - old;
+            const qint64 want = std::min(spare > 0 ? spare : kChunk, room);
+            kept.resize(old + want);
+            n = device.read(kept.data() + old, want);
+            kept.resize(old + std::max<qint64>(n, 0));
+            data = kept.constData() + old;
+        } else {
+            if (chunk.isEmpty())
+                chunk.resize(kChunk);
+            n = device.read(chunk.data(), kChunk);
+            data = chunk.constData();
+        }
+        if (n < 0) {
+            if (wanted)
+                return ReadResult::ReadFailed;
+            if (digestOut)
+                digestOut->clear();
+            return ReadResult::Ok;
+        }
+        if (n == 0)
+            break;
+        if (digestOut)
+            digest.Add(data, n);
+        if (wanted && !reader.Feed(data, n)) {
+            wanted = false;
+            if (!digestOut)
+                return ReadResult::Ok;
+        }
+        if (!wanted && digest.Full())
+            break;
+    }
+    if (wanted)
+        reader.Finish();
+    if (digestOut)
+        *digestOut = digest.Result();
+    return ReadResult::Ok;
+}
+
+ReadResult ReadGridFrom(QIODevice &device, CGridRows &rows, int width, int height, CGridExtent *extent,
+                        CFileForm *form, QByteArray *digest)
+{
+    CGridTextReader reader(rows, width, height, form);
+    ReadResult result = ReadResult::Ok;
+    if (!reader.Done() || digest)
+        result = form ? ReadFormChunks(device, reader, *form, digest) : ReadChunks(device, reader, digest);
     if (extent && result == ReadResult::Ok)
         *extent = reader.Extent();
     return result;
 }
 
-ReadResult ReadGridFile(const QString &path, CGridRows &rows, int width, int height, CGridExtent *extent)
+ReadResult ReadGridFile(const QString &path, CGridRows &rows, int width, int height, CGridExtent *extent,
+                        CFileForm *form, QByteArray *digest)
 {
     QFile file;
     if (!OpenRegularFile(path, file))
         return ReadResult::OpenFailed;
-    return ReadGridFrom(file, rows, width, height, extent);
+    return ReadGridFrom(file, rows, width, height, extent, form, digest);
 }
 
 // ---- Reading a library file ------------------------------------------------

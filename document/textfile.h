@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/fileform.h"
 #include "document/gridrows.h"
 
 #include <QByteArray>
@@ -25,6 +26,18 @@ constexpr int kLibraryMaxText = kLibraryCapacity - 1;
 // The saved form of a grid: each row trimmed of trailing blanks, CR LF after
 // every line, the last one included.
 QByteArray GridFileText(const CGridRows &rows, int width, int height);
+
+// The saved form of a grid in a file's form. A line whose row still shows
+// what was read is written as it was read; another is written trimmed, with
+// the bytes it held after a zero byte and its own line end. Rows below the
+// last line are written only up to the last one that holds something, with
+// the blank ones between as empty lines; the tail after Ctrl-Z comes last.
+// A new drawing's form writes every row, trimmed. `written`, when given, is
+// set to the form of the file these bytes make.
+QByteArray FormFileText(const CGridRows &rows, int width, int height, const CFileForm &form,
+                        CFileForm *written = nullptr);
+// Whether row `row` of `width` cells still shows `line` as read.
+bool RowShowsLine(const char *row, int width, const CFileForm &form, const CFileLine &line);
 
 enum class SaveResult { Ok, OpenFailed, WriteFailed, CommitFailed };
 
@@ -73,12 +86,16 @@ struct CGridExtent
 // line fills one row: a zero byte ends the line's text, bytes past the width
 // are dropped, short lines and missing rows are blank. Feeding stops being
 // wanted once every row is taken and the byte after them has been seen, or
-// once Ctrl-Z is seen.
+// once Ctrl-Z is seen. Given a form, the reader notes there where each line
+// lies in the input and how it ends, and then also wants the bytes from
+// Ctrl-Z on; the form's bytes must hold the input from its start, as far as
+// a form keeps it (ReadGridFrom sees to that). A line or tail reaching past
+// them, or a line wider than the grid, is not kept, and the form says so.
 class CGridTextReader
 {
 public:
     // Blanks the whole grid first.
-    CGridTextReader(CGridRows &rows, int width, int height);
+    CGridTextReader(CGridRows &rows, int width, int height, CFileForm *form = nullptr);
 
     // False once no more bytes are wanted.
     bool Feed(const char *data, qsizetype size);
@@ -91,8 +108,14 @@ public:
 private:
     // Bytes of the current line's text, before any zero byte in them.
     void PutText(const char *data, qsizetype size);
-    void EndLine();
-    void EndText();
+    // A line ends with its line end at `at`; the next starts at `next`.
+    void EndLine(LineEnd end, qint64 at, qint64 next);
+    void EndText(qint64 at);
+    // The form's side.
+    qsizetype Kept() const;
+    void DropLine();
+    void StartTail(qint64 at);
+    bool TailFits();
 
     CGridRows &m_rows;
     const int m_width;
@@ -106,18 +129,25 @@ private:
     bool m_pendingCR = false;  // a CR whose follower has not been seen yet
     bool m_moreRows = false;   // a line follows the last row
     bool m_done = false;
+    CFileForm *m_form = nullptr;
+    qint64 m_fed = 0;          // bytes fed so far
+    qint64 m_lineStart = 0;
+    bool m_lineKept = true;
+    bool m_inTail = false;     // after Ctrl-Z, keeping the rest
 };
 
 // The whole input at once.
 void ReadGridText(const QByteArray &bytes, CGridRows &rows, int width, int height);
 // Reads in bounded chunks and stops as soon as the reader is done, so a huge
 // file costs no more than the rows it fills. The extent, when asked for, is
-// set on success.
+// set on success. The digest, when asked for, is the CFileDigest of the
+// file's bytes (read on past the rows for it, up to what it covers), or empty
+// when they could not all be read.
 ReadResult ReadGridFrom(QIODevice &device, CGridRows &rows, int width, int height,
-                        CGridExtent *extent = nullptr);
+                        CGridExtent *extent = nullptr, CFileForm *form = nullptr, QByteArray *digest = nullptr);
 // Refuses anything but a regular file, without blocking on a FIFO.
 ReadResult ReadGridFile(const QString &path, CGridRows &rows, int width, int height,
-                        CGridExtent *extent = nullptr);
+                        CGridExtent *extent = nullptr, CFileForm *form = nullptr, QByteArray *digest = nullptr);
 
 // A library file's text with the same line-end and Ctrl-Z conventions: a CR
 // LF pair becomes LF. The text ends at its first zero byte, as placement reads

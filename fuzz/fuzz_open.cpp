@@ -3,8 +3,8 @@
 // in, then is the file itself. The grid read must be
 // what the line rules give, grown to the file's extent up to 256 x 256 (and
 // the cut said), the ring empty and the selection untouched; the file saved
-// from it must be the trimmed rows with CR LF; reading that back must give
-// the same cells.
+// from it unedited must be the input's bytes (when it was not cut), and
+// reading what is saved back must give the same cells.
 #include "fuzz/fuzzsupport.h"
 
 #include "document/textfile.h"
@@ -79,18 +79,6 @@ Grown GrownBy(const QByteArray &file, int width, int height)
             e.columns > 256 || e.rows > 256};
 }
 
-QByteArray ExpectedFile(const QByteArray &cells, int width, int height)
-{
-    QByteArray file;
-    for (int r = 0; r < height; ++r) {
-        QByteArray row = cells.mid(r * width, width);
-        while (row.endsWith(' '))
-            row.chop(1);
-        file += row + "\r\n";
-    }
-    return file;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -155,7 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(!doc.IsModified());
         FUZZ_CHECK(FuzzCells(doc) == before);
         const QByteArray written = FuzzReadFile(saved);
-        FUZZ_CHECK(written == ExpectedFile(before, grown.width, grown.height));
+        if (pass == 0 && !grown.cut)
+            FUZZ_CHECK(written == file);
 
         FuzzFillCells(doc, QByteArray(grown.width * grown.height, 'Q'));
         FUZZ_CHECK(doc.OnOpenDocument(saved));

@@ -159,6 +159,10 @@ void COrvendalView::RegisterCommands()
     HandleUpdate(ID_VIEW_ZOOM_IN, [this](CCmdUI &ui) { ui.Enable(m_zoom.CanZoomIn()); });
     HandleUpdate(ID_VIEW_ZOOM_OUT, [this](CCmdUI &ui) { ui.Enable(m_zoom.CanZoomOut()); });
     HandleUpdate(ID_VIEW_ZOOM_RESET, [this](CCmdUI &ui) { ui.Enable(m_zoom.Percent() != CZoom::kNormal); });
+    HandleUpdate(ID_INDICATOR_ZOOM, [this](CCmdUI &ui) {
+        ui.SetText(CZoom::PaneText(m_zoom.Percent()));
+        ui.Enable();
+    });
 
     const std::pair<int, int *> options[] = {
         {ID_TOOL_PROTECT, &m_protect}, {ID_TOOL_AUTOJOIN, &m_join}, {ID_VIEW_GRID, &m_grid}};
@@ -309,6 +313,9 @@ void COrvendalView::ZoomChanged(QPoint anchor)
     viewport()->update();
     // A still pointer is over another cell now.
     RefreshPointerPane();
+    // The wheel zooms without a command, so the pane is told here.
+    if (auto *frame = qobject_cast<CFrameWnd *>(window()))
+        frame->UpdatePane(ID_INDICATOR_ZOOM);
 }
 
 void COrvendalView::InvalidateCells(int column, int row, int columns, int rows)

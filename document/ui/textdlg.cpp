@@ -26,6 +26,7 @@ CTextDlg::CTextDlg(QWidget *parent) : CDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(field);
     layout->addLayout(dialoglayout::MakeButtons(*this));
+    dialoglayout::FitTitle(*this, *layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

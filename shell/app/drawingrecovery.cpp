@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QSessionManager>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdlib>
@@ -80,10 +81,12 @@ void CDrawingRecovery::Attach(CSingleDocTemplate *docTemplate)
         const COrvendalDoc *d = Document();
         if (!d || !d->m_rows)
             return false;
+        const recoveryfile::CFileFacts facts{d->m_cutOnOpen, m_template->ReadState()};
         const QByteArray bytes = recoveryfile::Encode(d->m_rows, d->m_width, d->m_height, d->GetTitle(),
-                                                      d->GetPathName());
+                                                      d->GetPathName(), facts, &d->m_form);
         return textfile::SaveFile(file, bytes) == textfile::SaveResult::Ok;
     };
+    m_keeper.unsafe = [this](const QString &places) { TellUnsafe(places); };
     doc->modifiedSet = [this] { m_keeper.NoteChange(); };
     docTemplate->changesSettled = [this] { m_keeper.Discard(); };
     g_live = this;
@@ -148,18 +151,46 @@ void CDrawingRecovery::OfferRecovered()
 bool CDrawingRecovery::Open(const recoveryfile::CRecoveredDrawing &drawing)
 {
     COrvendalDoc *doc = Document();
-    if (!doc || !doc->TakeRecovered(drawing.width, drawing.height, drawing.cells))
+    if (!doc || !doc->TakeRecovered(drawing.width, drawing.height, drawing.cells,
+                                     drawing.form ? &*drawing.form : nullptr))
         return false;
     if (drawing.path.isEmpty()) {
         doc->ClearPathName();
         doc->SetTitle(drawing.title.isEmpty() ? QStringLiteral("Untitled") : drawing.title);
     } else {
-        // Save writes it back where it came from.
+        // Save writes it back where it came from, asking what it would have
+        // asked before the run ended: a cut drawing over its file, a file
+        // another program has changed since.
         doc->SetPathName(drawing.path);
     }
+    doc->m_cutOnOpen = drawing.file.cutOnOpen;
+    m_template->TakeRecoveredState(drawing.file.read);
     if (CScrollView *view = m_template->View())
         view->OnInitialUpdate();
     return true;
+}
+
+void CDrawingRecovery::TellUnsafe(const QString &places)
+{
+    const QString text =
+        QStringLiteral("Changes are not being kept safe: no recovery file could be written in %1.").arg(places);
+    if (CFrameWnd *frame = m_template ? m_template->Frame() : nullptr)
+        frame->SetStandingText(text);
+    // Not from inside the edit that found it out, nor in the middle of a
+    // stroke, and not once the run is ending.
+    QTimer *later = new QTimer(this);
+    later->setSingleShot(true);
+    later->setInterval(0);
+    connect(later, &QTimer::timeout, this, [this, later, text] {
+        if (m_keeper.inStroke && m_keeper.inStroke()) {
+            later->start(100);
+            return;
+        }
+        later->deleteLater();
+        if (!m_ending)
+            AfxMessageBox(text);
+    });
+    later->start();
 }
 
 bool CDrawingRecovery::OnSessionEnd(bool mayAsk)

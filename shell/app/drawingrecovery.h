@@ -53,6 +53,9 @@ public:
 
 private:
     bool Open(const recoveryfile::CRecoveredDrawing &drawing);
+    // No place holds the recovery file: said in the status bar at once and
+    // in a message box once the edit is over.
+    void TellUnsafe(const QString &places);
     COrvendalDoc *Document() const;
 
     std::function<void(int)> m_endRun;

@@ -26,11 +26,14 @@ constexpr int ID_HELP_ONLINE = 32789;
 constexpr int ID_INSERT_TEXT = 32790;
 constexpr int ID_TOOL_PROTECT = 32793;
 constexpr int ID_TOOL_AUTOJOIN = 32794;
+constexpr int ID_HELP_KEYS = 32795;
 // The status pane of the pointer's cell, or the band's size while one is dragged.
 constexpr int ID_INDICATOR_CELL = 32830;
 constexpr int ID_VIEW_ZOOM_IN = 32820;
 constexpr int ID_VIEW_ZOOM_OUT = 32821;
 constexpr int ID_VIEW_ZOOM_RESET = 32822;
+// The status pane of the zoom in percent; a double click on it is Actual Size.
+constexpr int ID_INDICATOR_ZOOM = 32823;
 constexpr int ID_TOOL_BOX = 32810;
 constexpr int ID_TOOL_LINE = 32811;
 
@@ -43,6 +46,11 @@ constexpr int ID_EDIT_COPY_AS_STARS = 32854;
 constexpr int ID_EDIT_COPY_AS_TEXT = 32855;
 constexpr int ID_EDIT_DELETE = 32860;
 constexpr int ID_EDIT_PASTE_TRANSPARENT = 32861;
+
+// File > Line Ends and the status pane that shows them.
+constexpr int ID_FILE_LINE_ENDS_LF = 32870;
+constexpr int ID_FILE_LINE_ENDS_CRLF = 32871;
+constexpr int ID_INDICATOR_LINE_ENDS = 32872;
 
 // Dialogs and their controls.
 constexpr int IDD_ABOUTBOX = 100;

@@ -53,11 +53,14 @@ const std::vector<CommandEntry> &CommandTable()
         {CMD(ID_VIEW_TOOLBAR), "Show or hide the toolbar\nToggle ToolBar", Check::Yes},
         {CMD(ID_VIEW_STATUS_BAR), "Show or hide the status bar\nToggle StatusBar", Check::Yes},
         {CMD(ID_HELP), "Quick help!", Check::No},
+        {CMD(ID_HELP_KEYS), "List every key and mouse input", Check::No},
         {CMD(ID_HELP_ONLINE), "Read Help Web Page", Check::No},
         {CMD(ID_HELP_HOMEPAGE), "Visit ORVENDAL Home Page", Check::No},
         {CMD(ID_APP_ABOUT), "Display program information, version number and copyright\nAbout", Check::No},
         {CMD(ID_NEXT_PANE), "Switch to the next window pane\nNext Pane", Check::No},
         {CMD(ID_PREV_PANE), "Switch back to the previous window pane\nPrevious Pane", Check::No},
+        {CMD(ID_FILE_LINE_ENDS_LF), "Save every line with an LF line end", Check::Yes},
+        {CMD(ID_FILE_LINE_ENDS_CRLF), "Save every line with a CR LF line end", Check::Yes},
         {CMD(ID_FILE_EXPORT), "Export the selection or the drawing as an image, a web page or text\nExport", Check::No},
         {CMD(ID_EDIT_COPY_AS_MARKDOWN), "Copy the selection or the drawing as a Markdown code block", Check::No},
         {CMD(ID_EDIT_COPY_AS_SLASHES), "Copy the selection or the drawing with // before every line", Check::No},
@@ -79,6 +82,10 @@ const std::vector<MenuEntry> &MenuTable()
             {ID_FILE_SAVE, "&Save"},
             {ID_FILE_SAVE_AS, "Save &As..."},
             {ID_FILE_EXPORT, "&Export..."},
+            {0, "&Line Ends", {
+                {ID_FILE_LINE_ENDS_LF, "&LF"},
+                {ID_FILE_LINE_ENDS_CRLF, "&CR LF"},
+            }},
             {0, ""},
             {ID_FILE_PRINT, "&Print..."},
             {ID_FILE_PRINT_PREVIEW, "Print Pre&view"},
@@ -137,6 +144,7 @@ const std::vector<MenuEntry> &MenuTable()
         }},
         {"&Help", {
             {ID_HELP, "&Quick Help"},
+            {ID_HELP_KEYS, "&Keys and Mouse"},
             {ID_HELP_ONLINE, "Help &Online"},
             {ID_HELP_HOMEPAGE, "&Home Page"},
             {ID_APP_ABOUT, "&About ORVENDAL..."},
@@ -217,11 +225,88 @@ const std::vector<PaneEntry> &PaneTable()
         // Sized to the widest cell of the largest grid.
         {ID_INDICATOR_CELL, "255, 255"},
         {ID_INDICATOR_TOOL, "Tool=*"},
+        {ID_INDICATOR_LINE_ENDS, "CR LF"},
+        // Fitted to every zoom's text when the panes are set.
+        {ID_INDICATOR_ZOOM, "100%"},
         {ID_INDICATOR_CAPS, "CAP"},
         {ID_INDICATOR_NUM, "NUM"},
         {ID_INDICATOR_SCRL, "SCRL"},
     };
     return table;
+}
+
+const std::vector<InputEntry> &InputTable()
+{
+    static const std::vector<InputEntry> table = {
+        {"Left drag", "Draw with the current tool; every cell the pointer crosses is drawn"},
+        {"Left drag with Tools > Box", "Draw a box from the pressed cell to the release cell"},
+        {"Left drag with Tools > Line", "Draw a straight line, or an elbow with + at the bend"},
+        {"Ctrl held at the release of a Line", "End the line in an arrowhead (> < ^ v)"},
+        {"Drag past the view's edge", "Scroll toward the pointer; the drag goes on into the cells that come into view"},
+        {"Right click", "A + becomes the tool's character, anything else blank"},
+        {"Shift+click", "Set the insertion point for typing, Paste and Insert"},
+        {"Shift+drag", "Select a rectangle for Copy and Cut"},
+        {"Typing, at an insertion point", "Put the character into the cell and move right; a run of typing is one Undo"},
+        {"Backspace", "While typing: blank the cell to the left"},
+        {"Enter", "While typing: go to the next row at the column where the typing began"},
+        {"Arrows, Home, End", "While typing: move one cell, to the row's first or last column"},
+        {"Ctrl+drag inside the selection", "Move the selected cells; Shift held at the release: transparent"},
+        {"Ctrl+arrows", "Move the selected block one cell; Ctrl+Shift+arrows: transparent"},
+        {"Ctrl+wheel", "Zoom in or out, keeping the cell under the pointer in place"},
+        {"Double click on the zoom pane", "Actual Size"},
+        {"Page Down, Page Up", "In the print preview: next page, previous page"},
+        {"Esc", "In the print preview: close it"},
+    };
+    return table;
+}
+
+namespace {
+
+// "Edit > Undo" for a command in the menus, with the mnemonics and the
+// submenus' titles kept; empty for a command the menus do not hold.
+QString MenuPath(int id)
+{
+    const auto plain = [](const char *label) {
+        QString text = QString::fromLatin1(label).remove(QLatin1Char('&'));
+        if (text.endsWith(QLatin1String("...")))
+            text.chop(3);
+        return text;
+    };
+    for (const MenuEntry &menu : MenuTable()) {
+        for (const MenuItemEntry &item : menu.items) {
+            if (item.id == id)
+                return plain(menu.title) + QStringLiteral(" > ") + plain(item.label);
+            for (const MenuItemEntry &sub : item.submenu)
+                if (sub.id == id)
+                    return plain(menu.title) + QStringLiteral(" > ") + plain(item.label) + QStringLiteral(" > ")
+                        + plain(sub.label);
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+QList<KeysPageRow> KeysPageRows()
+{
+    // Each command once, where its first key stands in the table.
+    QList<int> ids;
+    for (const AcceleratorEntry &entry : AcceleratorTable())
+        if (!ids.contains(entry.id))
+            ids.append(entry.id);
+    QList<KeysPageRow> rows;
+    for (int id : ids) {
+        QStringList keys;
+        for (const AcceleratorEntry &entry : AcceleratorTable())
+            if (entry.id == id)
+                keys.append(QKeySequence(entry.keys).toString(QKeySequence::PortableText));
+        const QString path = MenuPath(id);
+        const QString prompt = CommandPrompt(id);
+        rows.append({keys.join(QStringLiteral(", ")), path.isEmpty() ? prompt : path + QStringLiteral(": ") + prompt});
+    }
+    for (const InputEntry &entry : InputTable())
+        rows.append({QString::fromLatin1(entry.input), QString::fromLatin1(entry.does)});
+    return rows;
 }
 
 const CommandEntry *FindCommand(int id)

@@ -69,11 +69,20 @@ struct PaneEntry
     const char *text;
 };
 
+// An input that issues no command of its own: a gesture of the mouse, or a
+// key the view or the print preview takes, with what it does.
+struct InputEntry
+{
+    const char *input;
+    const char *does;
+};
+
 const std::vector<CommandEntry> &CommandTable();
 const std::vector<MenuEntry> &MenuTable();
 const std::vector<AcceleratorEntry> &AcceleratorTable();
 const std::vector<ToolbarEntry> &ToolbarTable();
 const std::vector<PaneEntry> &PaneTable();
+const std::vector<InputEntry> &InputTable();
 
 // The command's entry, or null for an id the vocabulary does not know.
 const CommandEntry *FindCommand(int id);
@@ -89,5 +98,16 @@ QList<QKeyCombination> KeysFor(int id, KeyShown shown);
 QString MenuShortcutText(int id);
 // The text a pane is sized to and shows until its first update.
 QString PaneText(int id);
+
+// One line of Help > Keys and Mouse: the input, and what it does.
+struct KeysPageRow
+{
+    QString input;
+    QString does;
+};
+// Every input: first each command's keys, in menu order, from the same
+// accelerator table as the menus' key texts ("Ctrl+Z, Alt+Backspace" and
+// "Edit > Undo: Undo the last action"), then the mouse and the other keys.
+QList<KeysPageRow> KeysPageRows();
 
 } // namespace commands

@@ -8,7 +8,7 @@
 namespace settingskeys {
 
 // Section "default": the grid size for the next start, the tool and options,
-// and the two help addresses.
+// the two help addresses and the line ends of a new drawing ("crlf" or "lf").
 inline constexpr QLatin1StringView kDefault{"default"};
 inline constexpr QLatin1StringView kWidth{"x"};
 inline constexpr QLatin1StringView kHeight{"y"};
@@ -18,6 +18,7 @@ inline constexpr QLatin1StringView kProtect{"prot"};
 inline constexpr QLatin1StringView kJoin{"join"};
 inline constexpr QLatin1StringView kHelpUrl{"helpurl"};
 inline constexpr QLatin1StringView kHomeUrl{"homeurl"};
+inline constexpr QLatin1StringView kLineEnds{"lineends"};
 
 // Section "View": the zoom in percent.
 inline constexpr QLatin1StringView kView{"View"};

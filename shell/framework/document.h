@@ -2,6 +2,7 @@
 
 #include "shell/framework/cmdtarget.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -47,6 +48,13 @@ public:
     virtual bool OnOpenDocument(const QString &path) = 0;
     virtual bool OnSaveDocument(const QString &path) = 0;
 
+    // The digest (CFileDigest) of the bytes the open hook last read or the
+    // save hook last wrote, so that the file is later known by what it held
+    // then; empty when the hook did not say. The template clears it before
+    // each hook.
+    const QByteArray &FileDigest() const { return m_fileDigest; }
+    void SetFileDigest(const QByteArray &digest) { m_fileDigest = digest; }
+
     // Called whenever the title changes, so the frame can follow it.
     std::function<void()> titleChanged;
     // Called at every edit (each one sets the modified flag), so that the
@@ -57,5 +65,6 @@ private:
     QString m_title;
     QString m_path;
     bool m_modified = false;
+    QByteArray m_fileDigest;
     std::vector<CView *> m_views;
 };

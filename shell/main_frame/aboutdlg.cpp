@@ -1,10 +1,13 @@
 #include "shell/main_frame/aboutdlg.h"
 
 #include "orvendalversion.h"
+#include "shell/framework/ui/dialoglayout.h"
 #include "shell/main_frame/appicon.h"
 
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,5 +47,6 @@ CAboutDlg::CAboutDlg(QWidget *parent) : CDialog(parent)
     ok->setGeometry(DialogUnits(metrics, 178, 7, 50, 14));
     connect(ok, &QPushButton::clicked, this, &CAboutDlg::accept);
 
-    setFixedSize(DialogUnits(metrics, 0, 0, 235, 55).size());
+    const QSize size = DialogUnits(metrics, 0, 0, 235, 55).size();
+    setFixedSize(std::max(size.width(), dialoglayout::TitleBarWidth(*this)), size.height());
 }

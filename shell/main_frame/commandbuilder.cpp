@@ -196,7 +196,7 @@ QLabel *CCommandBuilder::BuildPanes(QStatusBar &statusBar)
     const QFontMetrics metrics(statusBar.font());
     for (const PaneEntry &entry : PaneTable()) {
         auto *pane = new QLabel(QString::fromLatin1(entry.text), &statusBar);
-        pane->setObjectName(QStringLiteral("pane%1").arg(entry.id));
+        pane->setObjectName(PaneName(entry.id));
         if (entry.id == ID_SEPARATOR) {
             pane->setText(QString());
             statusBar.addWidget(pane, 1);
@@ -215,9 +215,14 @@ QLabel *CCommandBuilder::BuildPanes(QStatusBar &statusBar)
     return message;
 }
 
+QString CCommandBuilder::PaneName(int id)
+{
+    return QStringLiteral("pane%1").arg(id);
+}
+
 void CCommandBuilder::FitPane(QStatusBar &statusBar, int id, const QStringList &texts)
 {
-    if (auto *pane = statusBar.findChild<QLabel *>(QStringLiteral("pane%1").arg(id)))
+    if (auto *pane = statusBar.findChild<QLabel *>(PaneName(id)))
         pane->setFixedWidth(PaneWidth(*pane, statusBar.font(), texts));
 }
 

@@ -38,6 +38,8 @@ public:
     QLabel *BuildPanes(QStatusBar &statusBar);
     // Widens pane `id` to the widest of the texts its update handler may set.
     static void FitPane(QStatusBar &statusBar, int id, const QStringList &texts);
+    // The object name of the pane of `id`: "pane32777".
+    static QString PaneName(int id);
 
     QAction *Action(int id) const { return m_actions.value(id); }
 

@@ -7,13 +7,16 @@
 #include "shell/framework/message.h"
 #include "shell/main_frame/appicon.h"
 #include "shell/main_frame/helppages.h"
+#include "shell/main_frame/keysdlg.h"
 #include "shell/main_frame/prompttracker.h"
+#include "view/cells/zoom.h"
 #include "view/tools/toolpane.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -52,6 +55,10 @@ bool CMainFrame::OnCreate()
     // once the drawing is on the screen.
     commands::CCommandBuilder::FitPane(*statusBar(), ID_INDICATOR_TOOL, ToolPaneNamedTexts());
     AfterFirstPaint([this] { commands::CCommandBuilder::FitPane(*statusBar(), ID_INDICATOR_TOOL, ToolPaneTexts()); });
+    commands::CCommandBuilder::FitPane(*statusBar(), ID_INDICATOR_LINE_ENDS,
+                                       {QStringLiteral("LF"), QStringLiteral("CR LF"), QStringLiteral("Mixed")});
+    // The zoom's few texts are measured at once, so the pane never grows.
+    commands::CCommandBuilder::FitPane(*statusBar(), ID_INDICATOR_ZOOM, CZoom::PaneTexts());
 
     m_prompts = new CPromptTracker(*this);
     m_prompts->WatchMenuBar(*menuBar());
@@ -78,6 +85,12 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
+    case QEvent::MouseButtonDblClick:
+        // A double click on the zoom pane is Actual Size.
+        if (watched == statusBar()->findChild<QLabel *>(commands::CCommandBuilder::PaneName(ID_INDICATOR_ZOOM))
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            RouteCommand(ID_VIEW_ZOOM_RESET);
+        break;
     case QEvent::FocusIn:
         if (static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason)
             m_lockKeys.Refresh();
@@ -110,7 +123,7 @@ void CMainFrame::CreateStatusBar()
 void CMainFrame::SetMessageText(const QString &text)
 {
     if (m_message)
-        m_message->setText(text.isEmpty() ? QStringLiteral("Ready") : text);
+        m_message->setText(text.isEmpty() ? IdleText() : text);
 }
 
 void CMainFrame::ClearMessageText()
@@ -137,6 +150,10 @@ void CMainFrame::RegisterHandlers()
     HandleUpdate(ID_VIEW_STATUS_BAR, [this](CCmdUI &ui) { ui.SetCheck(!statusBar()->isHidden()); });
 
     HandleCommand(ID_HELP, [] { AfxMessageBox(QString::fromLatin1(kQuickHelp), MsgButtons::Ok, MsgIcon::None); });
+    HandleCommand(ID_HELP_KEYS, [this] {
+        CKeysDlg keys(this);
+        keys.DoModal();
+    });
     HandleCommand(ID_HELP_ONLINE, [] { OpenHelpPage(HelpPage::Online); });
     HandleCommand(ID_HELP_HOMEPAGE, [] { OpenHelpPage(HelpPage::Home); });
 }

@@ -23,7 +23,8 @@ public:
     // order. Called once by the template after construction.
     bool OnCreate() override;
 
-    // The message pane shows the text, or "Ready" for an empty one.
+    // The message pane shows the text, or for an empty one "Ready" (or the
+    // standing notice).
     void SetMessageText(const QString &text) override;
     // Empties the message pane: a separator or a menu title is highlighted.
     void ClearMessageText();

@@ -4,6 +4,7 @@
 // and the desktop session's end.
 
 #include "common/docchecks.h"
+#include "common/tmpfs.h"
 
 #include "document/orvendaldoc.h"
 #include "document/recoveryfile.h"
@@ -14,6 +15,7 @@
 #include "shell/framework/ui/framewnd.h"
 #include "shell/framework/ui/recoveryfolder.h"
 #include "shell/framework/ui/singledoctemplate.h"
+#include "shell/main_frame/mainfrm.h"
 #include "view/orvendalview.h"
 
 #include <QApplication>
@@ -23,10 +25,12 @@
 #include <QLocale>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTimer>
 #include <QtTest>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +45,23 @@ struct MessageRecorder
     }
     ~MessageRecorder() { SetMessagePresenter(nullptr); }
     QStringList texts;
+};
+
+// Answers from a queue (No once it is empty) and records every text.
+struct QueuedAnswers
+{
+    QueuedAnswers()
+    {
+        SetMessagePresenter([this](const MsgRequest &r) {
+            texts << r.text;
+            if (r.buttons == MsgButtons::Ok)
+                return MsgAnswer::Ok;
+            return queue.isEmpty() ? MsgAnswer::No : queue.takeFirst();
+        });
+    }
+    ~QueuedAnswers() { SetMessagePresenter(nullptr); }
+    QStringList texts;
+    QList<MsgAnswer> queue;
 };
 
 QString Folder()
@@ -109,10 +130,14 @@ private slots:
     void notOffered_data();
     void notOffered();
     void damagedReportedOnce();
+    void keptWhereverItCan_data();
+    void keptWhereverItCan();
     void signalEndsRun_data();
     void signalEndsRun();
     void sessionEnd_data();
     void sessionEnd();
+    void recoveredKnowsItsFile_data();
+    void recoveredKnowsItsFile();
     void neverOverTheUsersFile_data();
     void neverOverTheUsersFile();
 
@@ -358,6 +383,114 @@ void tst_Recovery::damagedReportedOnce()
     QCOMPARE(again.readAll(), bytes);
 }
 
+void tst_Recovery::keptWhereverItCan_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("runtime");
+    QTest::addColumn<QString>("kept");
+    // state: the state folder read-only, full, with room for the lock only,
+    // or a file; runtime: $XDG_RUNTIME_DIR a folder, unset, or a file; the
+    // temporary folder is a file only when nothing is to be kept.
+    QTest::newRow("state folder read-only") << "read-only" << "folder" << "runtime";
+    QTest::newRow("state folder full") << "full" << "folder" << "runtime";
+    QTest::newRow("state folder holds the lock only") << "lock-only" << "folder" << "runtime";
+    QTest::newRow("state folder a file") << "file" << "folder" << "runtime";
+    QTest::newRow("no runtime folder") << "file" << "unset" << "temporary";
+    QTest::newRow("no place at all") << "file" << "file" << "nowhere";
+}
+
+// The state folder cannot hold the drawing: it is kept in a private folder
+// of the runtime or the temporary folder, and the next start finds it there;
+// where none will do, the user is told once, in the status bar and a message.
+void tst_Recovery::keptWhereverItCan()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, runtime);
+    QFETCH(QString, kept);
+    QTemporaryDir base;
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        qputenv("TMPDIR", savedTemp);
+        QFile::remove(Folder());
+    });
+    const QString runtimeDir = base.filePath("runtime");
+    const QString tempDir = base.filePath("tmp");
+    QVERIFY(QDir().mkpath(tempDir));
+    if (runtime == "folder")
+        QVERIFY(QDir().mkpath(runtimeDir)
+                && QFile::setPermissions(runtimeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    else if (runtime == "file")
+        QVERIFY(WriteBytes(runtimeDir, "x"));
+    if (runtime == "unset")
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir));
+    if (kept == "nowhere") {
+        QVERIFY(WriteBytes(tempDir + "/orvendal-" + QString::number(::geteuid()), "x"));
+    }
+    qputenv("TMPDIR", QFile::encodeName(tempDir));
+
+    TmpfsMount mount;
+    if (state == "file") {
+        QVERIFY(QDir().mkpath(QFileInfo(Folder()).path()));
+        QVERIFY(WriteBytes(Folder(), "not a folder"));
+    } else {
+        QVERIFY(QDir().mkpath(Folder()));
+        const char *options = state == "lock-only" ? "size=4k,mode=0700" : "size=64k,mode=0700";
+        if (!mount.Mount(Folder(), options))
+            QSKIP("mounting a tmpfs needs root");
+        if (state == "full")
+            FillUp(mount.FilePath("filler"));
+        if (state == "read-only")
+            QVERIFY(mount.MakeReadOnly());
+    }
+
+    const QString place = kept == "runtime" ? runtimeDir + "/orvendal"
+                                            : tempDir + "/orvendal-" + QString::number(::geteuid());
+    const QString told = QStringLiteral("Changes are not being kept safe: no recovery file could be written in %1.")
+                             .arg(CRecoveryFolder::Places().join(", "));
+    {
+        QueuedAnswers messages;
+        COrvendalApp app;
+        Start(app, 60000, 60000);
+        COrvendalDoc *doc = Doc(app);
+        doc->m_selX1 = doc->m_selX2 = doc->m_selY1 = doc->m_selY2 = 0;
+        doc->PlaceText("abc");
+        doc->m_selX1 = doc->m_selX2 = doc->m_selY1 = doc->m_selY2 = 0;
+        doc->PlaceText("a");
+        QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+        QCOMPARE(QApplication::exec(), 128 + SIGTERM);
+        const auto *frame = static_cast<CMainFrame *>(app.GetMainWnd());
+        if (kept == "nowhere") {
+            QCOMPARE(messages.texts, QStringList{told});
+            QCOMPARE(frame->MessagePane()->text(), told);
+        } else {
+            QCOMPARE(messages.texts, QStringList{});
+            QCOMPARE(frame->MessagePane()->text(), QStringLiteral("Ready"));
+        }
+        app.ExitInstance();
+    }
+    if (kept == "nowhere")
+        return;
+    const QStringList files = QDir(place).entryList({"*.recovery"}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(QFileInfo(place).permissions() & 0x0077, QFileDevice::Permissions());
+    recoveryfile::CRecoveredDrawing d;
+    QCOMPARE(recoveryfile::Load(place + "/" + files.first(), d), recoveryfile::LoadResult::Ok);
+    QVERIFY(d.cells.startsWith("abc"));
+
+    // The next start looks there too.
+    QueuedAnswers next;
+    COrvendalApp app;
+    Start(app);
+    QCOMPARE(next.texts.size(), 1);
+    QVERIFY2(next.texts.first().startsWith("A drawing that was not saved was recovered: Untitled"),
+             qPrintable(next.texts.first()));
+    app.ExitInstance();
+}
+
 void tst_Recovery::signalEndsRun_data()
 {
     QTest::addColumn<int>("signalNumber");
@@ -415,6 +548,80 @@ void tst_Recovery::sessionEnd()
     QCOMPARE(RecoveryFiles().size(), kept ? 1 : 0);
     if (kept)
         QCOMPARE(KeptCells(), Cells(*doc));
+    app.ExitInstance();
+}
+
+void tst_Recovery::recoveredKnowsItsFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("cut on opening") << "cut" << "Saving will remove the part of box.txt that is not shown. Save anyway?";
+    QTest::newRow("changed while no run had it")
+        << "changed" << "box.txt has been changed by another program since it was opened. Overwrite it?";
+    QTest::newRow("kept by an earlier version")
+        << "earlier" << "box.txt has been changed by another program since it was opened. Overwrite it?";
+    QTest::newRow("the file as it was read") << "same" << QString();
+}
+
+// A run that kept a drawing and ended without a word, and the next run that
+// takes it: the save asks what it would have asked in the first run, and the
+// recovered drawing's file is watched.
+void tst_Recovery::recoveredKnowsItsFile()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, asked);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("box.txt");
+    const QByteArray original = how == "cut" ? QByteArray(300, 'w') + "\r\n" : QByteArray("+--+\r\n");
+    QVERIFY(WriteBytes(path, original));
+    if (how == "earlier") {
+        QVERIFY(!Plant("1-1-1", {"X--+", "    "}, "box.txt", path).isEmpty());
+    } else {
+        QueuedAnswers first;
+        COrvendalApp app;
+        Start(app);
+        QVERIFY(app.GetDocTemplate()->OpenDocumentFile(path));
+        COrvendalDoc *doc = Doc(app);
+        doc->m_selX1 = doc->m_selX2 = doc->m_selY1 = doc->m_selY2 = 0;
+        doc->PlaceText("X");
+        QVERIFY(app.Recovery()->Keeper().WriteNow());
+        app.ExitInstance();
+    }
+    const QByteArray theirs = "THEIR NEWER VERSION\r\n";
+    if (how == "changed")
+        QVERIFY(WriteBytes(path, theirs));
+    const QByteArray onDisk = ReadAll(path);
+
+    QueuedAnswers answers;
+    answers.queue = {MsgAnswer::Yes, MsgAnswer::No};
+    COrvendalApp app;
+    Start(app);
+    QCOMPARE(answers.texts.size(), 1);
+    QVERIFY(answers.texts.first().startsWith("A drawing that was not saved was recovered: " + path));
+    COrvendalDoc *doc = Doc(app);
+    QCOMPARE(doc->m_rows[0][0], 'X');
+    answers.texts.clear();
+    CSingleDocTemplate *t = app.GetDocTemplate();
+    if (asked.isEmpty()) {
+        QVERIFY(t->DoFileSave());
+        QCOMPARE(answers.texts, QStringList{});
+        // The recovered drawing saves back in its file's form: one line.
+        QCOMPARE(ReadAll(path), QByteArray("X--+\r\n"));
+        app.ExitInstance();
+        return;
+    }
+    QVERIFY(!t->DoFileSave());
+    QCOMPARE(answers.texts, QStringList{asked});
+    QCOMPARE(ReadAll(path), onDisk);
+
+    // A change from now on is seen as it comes.
+    answers.texts.clear();
+    app.GetMainWnd()->show();
+    app.GetMainWnd()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(app.GetMainWnd()));
+    QVERIFY(WriteBytes(path, "newest\r\n"));
+    QTRY_COMPARE(answers.texts,
+                 QStringList{"box.txt has been changed by another program. Reload it and lose your changes?"});
     app.ExitInstance();
 }
 

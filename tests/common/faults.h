@@ -4,6 +4,7 @@
 // gets, hostile files, paths that cannot be read, and what a process holds.
 
 #include "docchecks.h"
+#include "tmpfs.h"
 
 #include "document/textfile.h"
 
@@ -56,20 +57,6 @@ inline QByteArray Binary(qsizetype size)
     for (char &b : bytes)
         b = static_cast<char>(random() >> 7);
     return bytes;
-}
-
-// Writes until the file system is full.
-inline void FillUp(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return;
-    const QByteArray block(4096, 'f');
-    while (f.write(block) == block.size()) {
-    }
-    // The last pages may take smaller pieces.
-    while (f.write("f", 1) == 1) {
-    }
 }
 
 // A field of /proc/<pid>/status in KiB ("VmHWM", "VmRSS"), -1 when unreadable.

@@ -10,6 +10,20 @@
 
 #include <sys/mount.h>
 
+// Writes until the file system is full.
+inline void FillUp(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return;
+    const QByteArray block(4096, 'f');
+    while (f.write(block) == block.size()) {
+    }
+    // The last pages may take smaller pieces.
+    while (f.write("f", 1) == 1) {
+    }
+}
+
 class TmpfsMount
 {
 public:

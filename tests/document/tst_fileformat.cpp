@@ -5,6 +5,7 @@
 #include "common/docchecks.h"
 
 #include "document/textfile.h"
+#include "shell/commands/commandids.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -45,6 +46,10 @@ private slots:
     void save();
     void open_data();
     void open();
+    void keepsForm_data();
+    void keepsForm();
+    void lineEnds_data();
+    void lineEnds();
     void roundTripEveryByte();
     void readerStopsEarly_data();
     void readerStopsEarly();
@@ -141,6 +146,125 @@ void tst_FileFormat::open()
     const textfile::CGridExtent extent = reader.Extent();
     QCOMPARE(extent.columns > 4, doc->m_width > 4);
     QCOMPARE(extent.rows > 5, doc->m_height > 5);
+}
+
+void tst_FileFormat::keepsForm_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QPoint>("cell");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("edited");
+
+    // Each case: input.txt (the file), edit.txt ("column row text", placed
+    // there) and edited.txt (the file saved after that edit). Every case
+    // opens into a grid of 4 columns and 5 rows, and saved unedited gives
+    // back input.txt.
+    const QDir cases = FixtureCases(QStringLiteral("form"));
+    for (const QString &name : cases.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QDir dir(cases.filePath(name));
+        QByteArray edit = ReadAll(dir.filePath("edit.txt"));
+        edit.chop(1);
+        const QList<QByteArray> fields = edit.split(' ');
+        QVERIFY2(fields.size() >= 3, qPrintable(name));
+        QTest::newRow(qPrintable(name)) << ReadAll(dir.filePath("input.txt"))
+                                        << QPoint(fields[0].toInt(), fields[1].toInt())
+                                        << edit.mid(fields[0].size() + fields[1].size() + 2)
+                                        << ReadAll(dir.filePath("edited.txt"));
+    }
+}
+
+void tst_FileFormat::keepsForm()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QPoint, cell);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, edited);
+    FakeHost host;
+    auto doc = MakeDoc(host, 4, 5);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.txt");
+    QVERIFY(WriteBytes(path, file));
+    QVERIFY(doc->OnOpenDocument(path));
+
+    MessageLog log;
+    doc->SetModifiedFlag(true);
+    QVERIFY(doc->OnSaveDocument(path));
+    QCOMPARE(ReadAll(path), file);
+    QVERIFY(doc->OnSaveDocument(dir.filePath("save as.txt")));
+    QCOMPARE(ReadAll(dir.filePath("save as.txt")), file);
+
+    // Undone back to the file as read, it saves as read; redone, as edited,
+    // and saved again the same.
+    Select(*doc, cell.x(), cell.y(), cell.x(), cell.y());
+    doc->PlaceText(text.constData());
+    doc->OnEditUndo();
+    QVERIFY(doc->OnSaveDocument(path));
+    QCOMPARE(ReadAll(path), file);
+    doc->OnEditRedo();
+    QVERIFY(doc->OnSaveDocument(path));
+    QCOMPARE(ReadAll(path), edited);
+    QVERIFY(doc->OnSaveDocument(path));
+    QCOMPARE(ReadAll(path), edited);
+    QCOMPARE(log.texts, QStringList());
+}
+
+void tst_FileFormat::lineEnds_data()
+{
+    QTest::addColumn<QByteArray>("setting");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QByteArray>("saved");
+
+    // A new drawing (no file) has every row, trimmed.
+    QTest::newRow("new, no setting") << QByteArray() << QByteArray() << "CR LF" << 0 << QByteArray("a\r\n\r\n");
+    QTest::newRow("new, lf") << QByteArray("lf") << QByteArray() << "LF" << 0 << QByteArray("a\n\n");
+    QTest::newRow("new, junk") << QByteArray("LF ") << QByteArray() << "CR LF" << 0 << QByteArray("a\r\n\r\n");
+    QTest::newRow("new, lf, made CR LF") << QByteArray("lf") << QByteArray() << "CR LF" << int(ids::ID_FILE_LINE_ENDS_CRLF)
+                                         << QByteArray("a\r\n\r\n");
+    QTest::newRow("LF file") << QByteArray() << QByteArray("b \nc\n") << "LF" << 0 << QByteArray("a\nc\n");
+    QTest::newRow("mixed") << QByteArray() << QByteArray("b\r\nc\n") << "Mixed" << 0 << QByteArray("a\r\nc\n");
+    QTest::newRow("CR LF made LF") << QByteArray() << QByteArray("b\r\nc\r\nd") << "LF" << int(ids::ID_FILE_LINE_ENDS_LF)
+                                   << QByteArray("a\nc\nd");
+    QTest::newRow("one line, no line end, takes the setting") << QByteArray("lf") << QByteArray("b") << "LF" << 0
+                                                               << QByteArray("a");
+}
+
+// The line-end pane, File > Line Ends and the line ends of a new drawing.
+void tst_FileFormat::lineEnds()
+{
+    QFETCH(QByteArray, setting);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, pane);
+    QFETCH(int, command);
+    QFETCH(QByteArray, saved);
+    if (!setting.isNull())
+        CSettingsStore::WriteProfileString(QStringLiteral("default"), QStringLiteral("lineends"),
+                                           QString::fromLatin1(setting));
+    FakeHost host;
+    auto doc = MakeDoc(host, 2, 2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.txt");
+    if (!file.isNull()) {
+        QVERIFY(WriteBytes(path, file));
+        QVERIFY(doc->OnOpenDocument(path));
+    }
+    if (command) {
+        QVERIFY(doc->RunCommand(command));
+        QVERIFY(doc->IsModified());
+    }
+    CCmdUIState ui(ids::ID_INDICATOR_LINE_ENDS);
+    CCmdRoute({doc.get()}).Update(ui);
+    QCOMPARE(ui.text, pane);
+    for (const int id : {ids::ID_FILE_LINE_ENDS_LF, ids::ID_FILE_LINE_ENDS_CRLF}) {
+        CCmdUIState item(id);
+        CCmdRoute({doc.get()}).Update(item);
+        QCOMPARE(item.checked, pane == (id == ids::ID_FILE_LINE_ENDS_LF ? "LF" : "CR LF") ? 1 : 0);
+    }
+    Select(*doc, 0, 0, 0, 0);
+    doc->PlaceText("a");
+    QVERIFY(doc->OnSaveDocument(path));
+    QCOMPARE(ReadAll(path), saved);
 }
 
 void tst_FileFormat::roundTripEveryByte()

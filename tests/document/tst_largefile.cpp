@@ -62,6 +62,8 @@ private slots:
     void grows();
     void cutSave_data();
     void cutSave();
+    void unkeptBytesAsk_data();
+    void unkeptBytesAsk();
 };
 
 void tst_LargeFile::grows_data()
@@ -112,11 +114,7 @@ void tst_LargeFile::grows()
 
     const QString copy = dir.filePath(QStringLiteral("copy.txt"));
     QVERIFY(doc->OnSaveDocument(copy));
-    const QByteArray saved = ReadAll(copy);
-    if (after == file)
-        QCOMPARE(saved, bytes);
-    else
-        QCOMPARE(saved, textfile::GridFileText(doc->m_rows, doc->m_width, doc->m_height));
+    QCOMPARE(ReadAll(copy), bytes);
 }
 
 void tst_LargeFile::cutSave_data()
@@ -171,6 +169,40 @@ void tst_LargeFile::cutSave()
     answers.texts.clear();
     QVERIFY(doc->OnSaveDocument(samePath ? path : target));
     QCOMPARE(answers.texts, QStringList());
+}
+
+void tst_LargeFile::unkeptBytesAsk_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("saved");
+
+    const QByteArray huge(2 << 20, 'x');
+    QTest::newRow("after a zero byte") << QByteArray("ab", 2) + '\0' + huge + "\ncd\n" << QByteArray("ab\ncd\n");
+    QTest::newRow("after Ctrl-Z") << "ab\n\x1a" + huge << QByteArray("ab\n");
+}
+
+// Bytes the grid does not show, past what a drawing keeps, open without a
+// word, but saving over the file asks first, as for a cut file.
+void tst_LargeFile::unkeptBytesAsk()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, saved);
+    FakeHost host;
+    auto doc = MakeDoc(host, 10, 4);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.txt"));
+    QVERIFY(WriteBytes(path, file));
+
+    Answers answers;
+    answers.queue = {MsgAnswer::No, MsgAnswer::Yes};
+    QVERIFY(doc->OnOpenDocument(path));
+    doc->SetPathName(path);
+    QCOMPARE(answers.texts, QStringList());
+    QVERIFY(!doc->OnSaveDocument(path));
+    QCOMPARE(answers.texts, QStringList{kCutQuestion});
+    QCOMPARE(ReadAll(path), file);
+    QVERIFY(doc->OnSaveDocument(path));
+    QCOMPARE(ReadAll(path), saved);
 }
 
 QTEST_APPLESS_MAIN(tst_LargeFile)

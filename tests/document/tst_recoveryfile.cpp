@@ -5,6 +5,7 @@
 
 #include "document/recoveryfile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,6 +16,17 @@
 namespace {
 
 const QList<QByteArray> kRows{"+-\n+\r", "\x1a\xff\t |", "     "};
+
+// As the first version wrote it: no optional fields.
+QByteArray FirstVersion()
+{
+    QByteArray head = "orvendal recovery 1\nsize 5 3\ntitle T\npath %2Fa.txt\n";
+    const QByteArray rows = kRows.join('\n') + '\n';
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+    hash.addData(head);
+    hash.addData(rows);
+    return head + "blake2b " + hash.result().toHex() + '\n' + rows;
+}
 
 QByteArray Sample()
 {
@@ -29,6 +41,9 @@ class tst_RecoveryFile : public QObject
 
 private slots:
     void roundTrip();
+    void fileFacts_data();
+    void fileFacts();
+    void formComesBack();
     void damageRefused_data();
     void damageRefused();
     void loadRefusesWhatIsNotAFile();
@@ -44,6 +59,91 @@ void tst_RecoveryFile::roundTrip()
     QCOMPARE(d.cells, kRows.join());
     QCOMPARE(d.title, QStringLiteral("a b\nc.txt"));
     QCOMPARE(d.path, QStringLiteral("/home/m\u00e9/a b\nc.txt"));
+}
+
+void tst_RecoveryFile::fileFacts_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<bool>("exists");
+
+    CFileState read;
+    read.stamp = {true, 66048, 1700000000123456789, 1700000001987654321, 2049, 1234567};
+    read.digest = QByteArray(64, 'a');
+    const CGridRows grid = GridOfRows(kRows);
+    QTest::newRow("cut, stamp and digest")
+        << recoveryfile::Encode(grid, 5, 3, "a.txt", "/a.txt", {true, read}) << true << true << true;
+    QTest::newRow("no file read yet")
+        << recoveryfile::Encode(grid, 5, 3, "Untitled", "", {false, CFileState{}}) << false << true << false;
+    QTest::newRow("first version: the file may have changed") << FirstVersion() << false << false << false;
+    QByteArray later = recoveryfile::Encode(grid, 5, 3, "a.txt", "/a.txt", {true, read});
+    later.replace("cut 1\n", "cut 1\nencoding utf-8\n");
+    QTest::newRow("a field of a later version skipped") << later << true << true << true;
+}
+
+// The file as the drawing knew it comes back as it was written; a file of the
+// first version is read, its file unknown.
+void tst_RecoveryFile::fileFacts()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, cut);
+    QFETCH(bool, known);
+    QFETCH(bool, exists);
+    // Fields added later are covered by the digest like any other line.
+    if (QTest::currentDataTag() == QLatin1String("a field of a later version skipped")) {
+        recoveryfile::CRecoveredDrawing refused;
+        QVERIFY(!recoveryfile::Decode(bytes, refused));
+        const qsizetype at = bytes.indexOf("blake2b ");
+        const qsizetype rows = bytes.indexOf('\n', at) + 1;
+        QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+        hash.addData(bytes.left(at));
+        hash.addData(bytes.mid(rows));
+        bytes = bytes.left(at) + "blake2b " + hash.result().toHex() + '\n' + bytes.mid(rows);
+    }
+    recoveryfile::CRecoveredDrawing d;
+    QVERIFY(recoveryfile::Decode(bytes, d));
+    QCOMPARE(d.cells, kRows.join());
+    QCOMPARE(d.file.cutOnOpen, cut);
+    QCOMPARE(d.file.read.known, known);
+    QCOMPARE(d.file.read.stamp.exists, exists);
+    if (exists) {
+        QCOMPARE(d.file.read.stamp, (CFileStamp{true, 66048, 1700000000123456789, 1700000001987654321, 2049, 1234567}));
+        QCOMPARE(d.file.read.digest, QByteArray(64, 'a'));
+    }
+}
+
+// A recovered drawing saves back in the form of the file it came from: its
+// line ends, its length and the bytes the grid does not show.
+void tst_RecoveryFile::formComesBack()
+{
+    CSettingsStore::RemoveAll();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lf.txt");
+    const QByteArray file = QByteArrayLiteral("ab  \nc\0zz\n\tx\x1a" "tail");
+    QVERIFY(WriteBytes(path, file));
+    FakeHost host;
+    auto doc = MakeDoc(host, 6, 4);
+    QVERIFY(doc->OnOpenDocument(path));
+    doc->m_rows[1][1] = 'd';
+    const QByteArray bytes = recoveryfile::Encode(doc->m_rows, doc->m_width, doc->m_height, "lf.txt", path, {},
+                                                  &doc->m_form);
+
+    recoveryfile::CRecoveredDrawing d;
+    QVERIFY(recoveryfile::Decode(bytes, d));
+    QVERIFY(d.form);
+    auto recovered = MakeDoc(host, 6, 4);
+    QVERIFY(recovered->TakeRecovered(d.width, d.height, d.cells, &*d.form));
+    QVERIFY(recovered->OnSaveDocument(dir.filePath("saved.txt")));
+    QCOMPARE(ReadAll(dir.filePath("saved.txt")), QByteArrayLiteral("ab  \ncd\0zz\n\tx\x1a" "tail"));
+
+    // The form is under the digest too.
+    QByteArray changed = bytes;
+    changed.replace("tail", "TAIL");
+    QVERIFY(!recoveryfile::Decode(changed, d));
+    // A file from before forms were kept has none.
+    QVERIFY(recoveryfile::Decode(Sample(), d));
+    QVERIFY(!d.form);
 }
 
 void tst_RecoveryFile::damageRefused_data()

@@ -60,7 +60,9 @@ def signal_keeps_drawing(ctx):
     again.focus(again.main_window)
     check_rows(grid_rows(ctx, again), expected, "the recovered drawing")
     again.key("ctrl+s")
-    wait_until_equal(lambda: read_file(path), as_file(expected), "box.txt after Save")
+    # In the file's own form: its lines, and rows below only up to the last
+    # that holds something.
+    wait_until_equal(lambda: read_file(path), b"+--+\r\n\r\n\r\n   ******\r\n", "box.txt after Save")
     wait_for(lambda: not recovery_files(ctx), "the recovery file to go once saved")
     again.close()
     check_equal(again.wait_exit(), 0, "the exit status after closing the saved drawing")

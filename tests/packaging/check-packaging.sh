@@ -76,6 +76,14 @@ check_manpage() {
     done
 }
 
+check_manpage_readme() {
+    need man man-db
+    # Wide lines, so that hardly a word is broken at a line's end.
+    MANWIDTH=400 LC_ALL=C.UTF-8 man -E UTF-8 -l -Tutf8 "$made/orvendal.1" > "$work/page" 2>/dev/null \
+        || fail "man exits $?"
+    python3 "$(dirname "$0")/readme-in-manpage.py" "$pkgdir/../README.md" "$work/page" || fail "the README names more"
+}
+
 check_install() {
     # Stage an install under /usr, as the package does, and look at the tree.
     DESTDIR=$work/stage cmake --install "$build" --prefix /usr > "$work/log" 2>&1 \

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QPrintPreviewWidget>
+#include <QPageSize>
 #include <QPrinter>
 #include <QSettings>
 #include <QStackedWidget>
@@ -167,6 +168,8 @@ private slots:
 
     void previewInFrame();
     void previewRemembersTwoPages();
+    void localePaper_data();
+    void localePaper();
     void previewWithoutPrinter();
 
 private:
@@ -632,19 +635,58 @@ void tst_Printing::previewRemembersTwoPages()
     preview->ClosePreview();
 }
 
+void tst_Printing::localePaper_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    QTest::newRow("United States") << QStringLiteral("en_US") << QPageSize::Letter;
+    QTest::newRow("Canada, English") << QStringLiteral("en_CA") << QPageSize::Letter;
+    QTest::newRow("United Kingdom") << QStringLiteral("en_GB") << QPageSize::A4;
+    QTest::newRow("Germany") << QStringLiteral("de_DE") << QPageSize::A4;
+    QTest::newRow("Canada, French") << QStringLiteral("fr_CA") << QPageSize::Letter;
+    QTest::newRow("C") << QStringLiteral("C") << QPageSize::A4;
+}
+
+void tst_Printing::localePaper()
+{
+    QFETCH(QString, locale);
+    QFETCH(QPageSize::PageSizeId, paper);
+    QCOMPARE(CPrintJob::LocalePaperSize(QLocale(locale)).id(), paper);
+}
+
 void tst_Printing::previewWithoutPrinter()
 {
+    // No output file and no printer: nothing a job could start on.
     QPrinter &printer = CPrintJob::AppPrinter();
     printer.setOutputFileName(QString());
     printer.setOutputFormat(QPrinter::PdfFormat);
+    QVERIFY(!CPrintJob::CanStart(printer));
     CFrameWnd frame;
     auto *view = new CTextGridView(PatternRows(5, 5));
     frame.SetActiveView(view);
     frame.show();
     MessageLog log;
-    QVERIFY(!CPrintPreview::Show(*view));
-    QCOMPARE(log.texts, QStringList{QStringLiteral("Could not start print job.")});
-    QCOMPARE(frame.CentralStack()->currentWidget(), view);
+    CPrintPreview *preview = CPrintPreview::Show(*view);
+    QVERIFY(preview);
+    QCOMPARE(log.texts, QStringList());
+    QCOMPARE(frame.CentralStack()->currentWidget(), preview);
+    QCOMPARE(preview->LayoutPrinter().pageLayout().pageSize().id(),
+             CPrintJob::LocalePaperSize(QLocale()).id());
+    QTRY_COMPARE(preview->PageCount(), 1);
+
+    // Print says why, shows no dialog and leaves the preview up.
+    bool asked = false;
+    DialogAnswer answer([&asked](QPrinter &, PrintDialogKind, QWidget *) { return asked = true; });
+    preview->PrintFromPreview();
+    QVERIFY(!asked);
+    QCOMPARE(log.texts.size(), 1);
+    const QStringList lines = log.texts.first().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.first(), QStringLiteral("Could not start print job."));
+    QVERIFY(!lines.last().isEmpty());
+    QCOMPARE(CPrintPreview::Current(frame), preview);
+    QVERIFY(frame.InPreviewMode());
+    preview->ClosePreview();
     QVERIFY(!frame.InPreviewMode());
 }
 

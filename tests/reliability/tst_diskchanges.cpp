@@ -19,6 +19,8 @@
 #include <QtTest>
 
 #include <deque>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <memory>
 
 namespace {
@@ -58,6 +60,14 @@ bool ReplaceByRename(const QString &path, const QByteArray &bytes)
                                                       QFile::encodeName(path).constData()) == 0;
 }
 
+// Sets the file's modification time back to what it was, as `touch -r` and
+// copies that keep times do.
+bool PutTimeBack(const QString &path, const struct stat &before)
+{
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
 const QString kChanged = QStringLiteral("box.txt has been changed by another program. Reload it?");
 const QString kChangedModified =
     QStringLiteral("box.txt has been changed by another program. Reload it and lose your changes?");
@@ -75,6 +85,8 @@ private slots:
     void cleanup();
     void reloadQuestion_data();
     void reloadQuestion();
+    void knownByWhatItHolds_data();
+    void knownByWhatItHolds();
     void replacedByRename();
     void removed();
     void ownSaveAsksNothing();
@@ -173,6 +185,43 @@ void tst_DiskChanges::reloadQuestion()
     // Saved over, the file is ours again: nothing more is asked.
     QTest::qWait(200);
     QCOMPARE(answers.shown, QStringList{kOverwrite});
+}
+
+void tst_DiskChanges::knownByWhatItHolds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("changed");
+    // The same size as the drawing's file, written in place with its
+    // modification time put back.
+    QTest::newRow("other bytes, same size and time") << QByteArray("+--+\r\n|XX|\r\n+--+\r\n") << true;
+    QTest::newRow("the same bytes written again") << QByteArray("+--+\r\n|  |\r\n+--+\r\n") << false;
+}
+
+// What the file holds decides, not its size and times: another program's
+// bytes are asked about when seen and before a save over them; the same
+// bytes written again are no change at all.
+void tst_DiskChanges::knownByWhatItHolds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, changed);
+    struct stat before{};
+    QCOMPARE(::stat(QFile::encodeName(m_path).constData(), &before), 0);
+    Draw(*Doc(), "*");
+    Doc()->SetModifiedFlag(true);
+
+    Answers answers;
+    QVERIFY(WriteBytes(m_path, bytes));
+    QVERIFY(PutTimeBack(m_path, before));
+    const QStringList reload = changed ? QStringList{kChangedModified} : QStringList{};
+    if (changed)
+        QTRY_COMPARE(answers.shown, reload);
+    QTest::qWait(300);
+    QCOMPARE(answers.shown, reload);
+
+    answers.queue = {MsgAnswer::No};
+    QCOMPARE(m_template->DoFileSave(), !changed);
+    QCOMPARE(answers.shown, changed ? reload + QStringList{kOverwrite} : reload);
+    QCOMPARE(ReadAll(m_path), changed ? bytes : textfile::GridFileText(Doc()->m_rows, Doc()->m_width, Doc()->m_height));
 }
 
 // The watch follows the name: after one replacing rename the next change is

@@ -92,6 +92,9 @@ void tst_SessionEnd::init()
     m_dir = m_tmp.filePath(QStringLiteral("case%1").arg(++n));
     QVERIFY(QDir().mkpath(m_dir + "/config/Korvane"));
     QVERIFY(QDir().mkpath(m_dir + "/home"));
+    QVERIFY(QDir().mkpath(m_dir + "/runtime"));
+    QVERIFY(QFile::setPermissions(m_dir + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QDir().mkpath(m_dir + "/tmp"));
 }
 
 QProcessEnvironment tst_SessionEnd::Env() const
@@ -101,6 +104,8 @@ QProcessEnvironment tst_SessionEnd::Env() const
     env.insert("ORVENDAL_MESSAGES_TO_STDERR", "1");
     env.insert("XDG_CONFIG_HOME", m_dir + "/config");
     env.insert("XDG_STATE_HOME", m_dir + "/state");
+    env.insert("XDG_RUNTIME_DIR", m_dir + "/runtime");
+    env.insert("TMPDIR", m_dir + "/tmp");
     env.insert("HOME", m_dir + "/home");
     return env;
 }

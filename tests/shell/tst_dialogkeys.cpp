@@ -1,17 +1,24 @@
 // The program's dialogs as a keyboard user meets them: Enter presses the
 // focused button, OK when the focus is in a field; the caption fits.
 #include "document/ui/docsizedlg.h"
+#include "document/ui/textdlg.h"
 #include "shell/framework/ui/dialog.h"
+#include "shell/framework/ui/printsetupdlg.h"
+#include "shell/main_frame/aboutdlg.h"
+#include "shell/main_frame/keysdlg.h"
 #include "view/tools/newtooldlg.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
 #include <memory>
+
+enum class Dialog { DocSize, Text, NewTool, About, PrintSetup, Keys };
 
 class tst_DialogKeys : public QObject
 {
@@ -20,7 +27,8 @@ class tst_DialogKeys : public QObject
 private slots:
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
-    void documentSizeCaptionFits();
+    void captionFits_data();
+    void captionFits();
 };
 
 void tst_DialogKeys::enterPressesTheFocusedButton_data()
@@ -58,13 +66,45 @@ void tst_DialogKeys::enterPressesTheFocusedButton()
     QCOMPARE(result == CDialog::IDOK ? dialog.m_tool : QString(), tool);
 }
 
-void tst_DialogKeys::documentSizeCaptionFits()
+void tst_DialogKeys::captionFits_data()
 {
-    CDocSizeDlg dialog;
-    dialog.show();
-    QFont bold = dialog.font();
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("File > New") << int(Dialog::DocSize) << "Enter Document Size";
+    QTest::newRow("Insert > Text") << int(Dialog::Text) << "Enter Text";
+    QTest::newRow("Tools > Custom") << int(Dialog::NewTool) << "Select New Tool";
+    QTest::newRow("Help > About") << int(Dialog::About) << "About orvendal";
+    QTest::newRow("File > Print Setup") << int(Dialog::PrintSetup) << "Print Setup";
+    QTest::newRow("Help > Keys and Mouse") << int(Dialog::Keys) << "Keys and Mouse";
+}
+
+// The title bar sets the caption in the window manager's font, not the
+// dialog's: at the largest common default (bold, 11 points) the caption
+// and the icon and three buttons beside it, 24 pixels each at the least,
+// must fit in the dialog's width.
+void tst_DialogKeys::captionFits()
+{
+    QFETCH(int, which);
+    QFETCH(QString, title);
+    QPrinter printer;
+    std::unique_ptr<QWidget> dialog;
+    switch (Dialog(which)) {
+    case Dialog::DocSize: dialog = std::make_unique<CDocSizeDlg>(); break;
+    case Dialog::Text: dialog = std::make_unique<CTextDlg>(); break;
+    case Dialog::NewTool: dialog = std::make_unique<CNewToolDlg>(); break;
+    case Dialog::About: dialog = std::make_unique<CAboutDlg>(); break;
+    case Dialog::PrintSetup: dialog = std::make_unique<CPrintSetupDlg>(printer); break;
+    case Dialog::Keys: dialog = std::make_unique<CKeysDlg>(); break;
+    }
+    dialog->show();
+    QCOMPARE(dialog->windowTitle(), title);
+    QFont bold(QStringLiteral("Sans"));
+    bold.setPointSizeF(11);
     bold.setBold(true);
-    QVERIFY(dialog.width() > QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) * 1.2);
+    const int needed = QFontMetrics(bold, dialog.get()).horizontalAdvance(title)
+        + 4 * 24 * dialog->logicalDpiX() / 96;
+    QVERIFY2(dialog->width() >= needed,
+             qPrintable(QStringLiteral("%1 wide, its title needs %2").arg(dialog->width()).arg(needed)));
 }
 
 QTEST_MAIN(tst_DialogKeys)

@@ -9,6 +9,7 @@
 #include "shell/main_frame/aboutdlg.h"
 #include "shell/main_frame/appicon.h"
 #include "shell/main_frame/helppages.h"
+#include "shell/main_frame/keysdlg.h"
 #include "shell/main_frame/mainfrm.h"
 #include "view/orvendalview.h"
 #include "view/strokes/strokerules.h"
@@ -29,6 +30,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QTreeWidget>
 
 using namespace ids;
 
@@ -122,6 +124,7 @@ private slots:
     void helpAddress_data();
     void helpAddress();
     void aboutBox();
+    void keysPageListsEveryInput();
 
 private:
     MsgPresenter m_oldPresenter;
@@ -179,7 +182,8 @@ void tst_Shell::menuTree()
     QVERIFY(frame.OnCreate());
     frame.UpdateAll();
     const QStringList expected = {
-        "&File", "  &New\tCtrl+N", "  &Open...\tCtrl+O", "  &Save\tCtrl+S", "  Save &As...", "  &Export...", "  -",
+        "&File", "  &New\tCtrl+N", "  &Open...\tCtrl+O", "  &Save\tCtrl+S", "  Save &As...", "  &Export...",
+        "  &Line Ends", "    &LF", "    &CR LF", "  -",
         "  &Print...\tCtrl+P", "  Print Pre&view", "  P&rint Setup...", "  -", "  Recent File", "  -", "  E&xit",
         "&Edit", "  &Undo\tCtrl+Z", "  &Redo\tCtrl+Y", "  -", "  Cu&t\tCtrl+X", "  &Copy\tCtrl+C", "  Copy A&s",
         "    &Markdown Code Block", "    Comment Block (&//)", "    Comment Block (&#)", "    Comment Block ( &* )",
@@ -190,7 +194,7 @@ void tst_Shell::menuTree()
         "  &Auto Mode", "  B&ox", "  &Line", "  -", "  P&rotect +", "  Auto &Join",
         "&View", "  &Grid", "  &Toolbar", "  &Status Bar", "  -", "  Zoom &In	Ctrl++", "  Zoom &Out	Ctrl+-",
         "  &Actual Size	Ctrl+0",
-        "&Help", "  &Quick Help", "  Help &Online", "  &Home Page", "  &About ORVENDAL...",
+        "&Help", "  &Quick Help", "  &Keys and Mouse", "  Help &Online", "  &Home Page", "  &About ORVENDAL...",
     };
     QCOMPARE(MenuLines(frame.menuBar()), expected);
 
@@ -577,6 +581,52 @@ void tst_Shell::aboutBox()
     QCOMPARE(text, QStringLiteral("ORVENDAL Version " ORVENDAL_VERSION_TEXT));
     QVERIFY(plain);
     QVERIFY(okDefault);
+}
+
+// Help > Keys and Mouse shows a line for every key of the accelerator table,
+// with the key text its menu item shows, and one for every other input.
+void tst_Shell::keysPageListsEveryInput()
+{
+    CMainFrame frame;
+    QVERIFY(frame.OnCreate());
+    QList<QPair<QString, QString>> lines;
+    const ModalPresenter previous = SetModalPresenter([&](CDialog &dialog) {
+        PrepareDialog(dialog);
+        auto *keys = qobject_cast<CKeysDlg *>(&dialog);
+        for (int i = 0; keys && i < keys->List()->topLevelItemCount(); ++i)
+            lines.append({keys->List()->topLevelItem(i)->text(0), keys->List()->topLevelItem(i)->text(1)});
+        return int(CDialog::IDOK);
+    });
+    QVERIFY(frame.RouteCommand(ID_HELP_KEYS));
+    SetModalPresenter(previous);
+    QVERIFY(m_messages.isEmpty());
+
+    const auto lineFor = [&lines](const QString &key) {
+        for (const auto &line : lines)
+            if (line.first.split(QStringLiteral(", ")).contains(key))
+                return line.second;
+        return QString();
+    };
+    for (const AcceleratorEntry &entry : AcceleratorTable()) {
+        const QString key = QKeySequence(entry.keys).toString(QKeySequence::PortableText);
+        QVERIFY2(lineFor(key).endsWith(CommandPrompt(entry.id)), qPrintable(key));
+    }
+    // The menu's key text leads to the line that names that menu item.
+    frame.UpdateAll();
+    for (QAction *title : frame.menuBar()->actions()) {
+        for (QAction *item : title->menu()->actions()) {
+            const QString shown = item->text().section(QLatin1Char('\t'), 1);
+            if (shown.isEmpty())
+                continue;
+            const QString path = title->text().remove(QLatin1Char('&')) + QStringLiteral(" > ")
+                + item->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')).remove(QStringLiteral("..."));
+            QVERIFY2(lineFor(shown).startsWith(path), qPrintable(shown + QStringLiteral(": ") + lineFor(shown)));
+        }
+    }
+    QCOMPARE(lineFor(QStringLiteral("Ctrl+Z")), QStringLiteral("Edit > Undo: Undo the last action"));
+    for (const InputEntry &input : InputTable())
+        QVERIFY2(lines.contains({QString::fromLatin1(input.input), QString::fromLatin1(input.does)}), input.input);
+    QCOMPARE(lines.size(), KeysPageRows().size());
 }
 
 QTEST_MAIN(tst_Shell)

@@ -13,6 +13,19 @@ constexpr int kWheelNotch = 120;
 
 } // namespace
 
+QString CZoom::PaneText(int percent)
+{
+    return QString::number(percent) + QLatin1Char('%');
+}
+
+QStringList CZoom::PaneTexts()
+{
+    QStringList texts;
+    for (int percent = kSmallest; percent <= kLargest; percent += kStep)
+        texts.append(PaneText(percent));
+    return texts;
+}
+
 bool CZoom::Step(int steps)
 {
     // Clamped in steps first, so that a huge count cannot overflow.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 // The view's zoom: the size of the fixed-pitch font as a percentage of its
 // normal size, in steps of 25 from 50 to 400. The cells are measured from the
 // font at that size exactly as at normal size, so glyphs stay crisp; nothing
@@ -32,6 +35,11 @@ public:
     // between steps goes to the nearest step, one past a bound to that bound,
     // and one that is no zoom at all (zero or less) gives the normal size.
     static int FromStored(int stored);
+
+    // The zoom pane's text, "100%", and every text it can show, so that it
+    // can be made wide enough for all from the start.
+    static QString PaneText(int percent);
+    static QStringList PaneTexts();
 
     // Reads the zoom from the settings store, and writes it there.
     void Load();

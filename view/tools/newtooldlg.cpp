@@ -43,6 +43,7 @@ CNewToolDlg::CNewToolDlg(QWidget *parent) : CDialog(parent)
     layout->addWidget(m_edit, 0, Qt::AlignLeft);
     layout->addSpacing(m_edit->sizeHint().height());
     layout->addLayout(buttons);
+    dialoglayout::FitTitle(*this, *layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

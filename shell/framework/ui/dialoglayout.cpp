@@ -3,6 +3,9 @@
 #include "shell/framework/ui/dialog.h"
 
 #include <QFontMetrics>
+#include <QWidget>
+
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,16 +51,28 @@ QBoxLayout *MakeButtons(CDialog &dialog)
     return row;
 }
 
-void FitTitle(CDialog &dialog, QBoxLayout &layout)
+int TitleBarWidth(const QWidget &dialog)
 {
-    // Title bars commonly set the caption in a bold, somewhat larger face,
-    // with an icon on one side and a close box on the other.
-    QFont font = dialog.font();
+    // The window manager sets the caption in its own font, not ours: openbox
+    // in bold Sans at 8 points, xfwm4 at 9, mutter in a bold 11-point face.
+    // The largest of them, in the widest common face, bounds them all.
+    QFont font(QStringLiteral("Sans"));
+    font.setPointSizeF(11);
     font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.2);
-    const QFontMetrics metrics(font);
-    const int width = metrics.horizontalAdvance(dialog.windowTitle()) + 4 * metrics.height();
-    layout.addSpacerItem(new QSpacerItem(width - 2 * layout.contentsMargins().left(), 0,
+    const QFontMetrics metrics(font, &dialog);
+    // Beside the caption: the window's icon and three buttons (minimize,
+    // maximize, close), each about a square of the bar's height, and the
+    // frame's padding at both ends.
+    const qreal scale = dialog.logicalDpiX() / 96.0;
+    const int button = std::max(qRound(28 * scale), metrics.height() + 8);
+    const int padding = qRound(12 * scale);
+    return metrics.horizontalAdvance(dialog.windowTitle()) + 4 * button + 2 * padding;
+}
+
+void FitTitle(QWidget &dialog, QBoxLayout &layout)
+{
+    const QMargins margins = layout.contentsMargins();
+    layout.addSpacerItem(new QSpacerItem(TitleBarWidth(dialog) - margins.left() - margins.right(), 0,
                                          QSizePolicy::Minimum, QSizePolicy::Fixed));
 }
 

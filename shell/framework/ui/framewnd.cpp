@@ -260,7 +260,18 @@ void CFrameWnd::OnUpdateFrameTitle()
 
 void CFrameWnd::SetMessageText(const QString &text)
 {
-    statusBar()->showMessage(text.isEmpty() ? QStringLiteral("Ready") : text);
+    statusBar()->showMessage(text.isEmpty() ? IdleText() : text);
+}
+
+void CFrameWnd::SetStandingText(const QString &text)
+{
+    m_standingText = text;
+    SetMessageText(QString());
+}
+
+QString CFrameWnd::IdleText() const
+{
+    return m_standingText.isEmpty() ? QStringLiteral("Ready") : m_standingText;
 }
 
 void CFrameWnd::closeEvent(QCloseEvent *event)

@@ -93,6 +93,10 @@ public:
 
     // The prompt shown in the message pane, "Ready" when none.
     virtual void SetMessageText(const QString &text);
+    // A notice that stands in the message pane in place of "Ready" from now
+    // on, for what the user must not miss; an empty one gives "Ready" back.
+    void SetStandingText(const QString &text);
+    QString IdleText() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -109,6 +113,7 @@ private:
     QObject *m_actionOwner = nullptr;
     std::vector<std::function<void()>> m_afterFirstPaint;
     bool m_painted = false;
+    QString m_standingText;
     bool m_previewMode = false;
     QPointer<CScrollView> m_view;
     CSingleDocTemplate *m_template = nullptr;

@@ -7,6 +7,7 @@
 #include "shell/framework/ui/scrollview.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -93,6 +94,34 @@ void CPrintJob::PrintSetup(QWidget *parent)
 }
 
 QString CPrintJob::CouldNotStartText() { return QStringLiteral("Could not start print job."); }
+
+QString CPrintJob::NoPrinterText()
+{
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        return QStringLiteral("No printer is available: no print spooler is running, or it has no printer set up.");
+    return QStringLiteral("The chosen printer is not available; choose another with File > Print Setup.");
+}
+
+QPageSize CPrintJob::LocalePaperSize(const QLocale &locale)
+{
+    // The Americas' Letter countries, as the C library's paper settings list
+    // them; Qt knows the measures but not the paper.
+    static const QLocale::Territory letter[] = {
+        QLocale::UnitedStates, QLocale::Canada, QLocale::Mexico, QLocale::Chile,
+        QLocale::Colombia, QLocale::Venezuela, QLocale::CostaRica, QLocale::PuertoRico,
+        QLocale::Philippines};
+    const bool isLetter = locale.measurementSystem() == QLocale::ImperialUSSystem
+        || std::find(std::begin(letter), std::end(letter), locale.territory()) != std::end(letter);
+    return QPageSize(isLetter ? QPageSize::Letter : QPageSize::A4);
+}
+
+std::unique_ptr<QPrinter> CPrintJob::NewLocalePaperPrinter()
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setPageSize(LocalePaperSize(QLocale()));
+    return printer;
+}
 
 QList<CPrintPage> CPrintJob::Pages(CScrollView &view, QPrinter &printer)
 {

@@ -2,9 +2,12 @@
 
 #include "shell/framework/ui/printlayout.h"
 
+#include <QPageSize>
 #include <QString>
 #include <functional>
+#include <memory>
 
+class QLocale;
 class QPainter;
 class QPrinter;
 class QWidget;
@@ -66,4 +69,12 @@ public:
                           const CPrintPage &page);
 
     static QString CouldNotStartText();
+    // Why there is nothing to print on: no spooler answers, or it has no
+    // printer.
+    static QString NoPrinterText();
+    // A printer that needs no spooler (PDF output, no file): the sheet of the
+    // locale's paper, Letter where the US system of measures is used and A4
+    // elsewhere, for laying pages out when there is no printer.
+    static std::unique_ptr<QPrinter> NewLocalePaperPrinter();
+    static QPageSize LocalePaperSize(const QLocale &locale);
 };

@@ -32,12 +32,6 @@ CPrintPreview *CPrintPreview::Show(CScrollView &view)
         return nullptr;
     if (CPrintPreview *shown = Current(*frame))
         return shown;
-    // The preview lays its pages out for the run's printer; without one there
-    // is nothing to lay them out for.
-    if (!CPrintJob::CanStart(CPrintJob::AppPrinter())) {
-        AfxMessageBox(CPrintJob::CouldNotStartText());
-        return nullptr;
-    }
     // The preview takes the view's place in the frame's central stack.
     auto *preview = new CPrintPreview(*frame, view, *frame->CentralStack());
     preview->EnterFrame();
@@ -54,13 +48,14 @@ CPrintPreview *CPrintPreview::Current(const CFrameWnd &frame)
 }
 
 CPrintPreview::CPrintPreview(CFrameWnd &frame, CScrollView &view, QStackedWidget &stack)
-    : m_frame(&frame), m_view(&view), m_stack(&stack), m_pagesShown(RememberedPages())
+    : m_sheet(CPrintJob::CanStart(CPrintJob::AppPrinter()) ? nullptr : CPrintJob::NewLocalePaperPrinter()),
+      m_frame(&frame), m_view(&view), m_stack(&stack), m_pagesShown(RememberedPages())
 {
     setObjectName(QStringLiteral("printPreview"));
     m_bar = new QToolBar(this);
     m_bar->setObjectName(QStringLiteral("printPreviewBar"));
     m_bar->installEventFilter(this);
-    m_preview = new QPrintPreviewWidget(&CPrintJob::AppPrinter(), this);
+    m_preview = new QPrintPreviewWidget(&LayoutPrinter(), this);
     m_preview->setObjectName(QStringLiteral("printPreviewPages"));
 
     auto *layout = new QVBoxLayout(this);
@@ -96,6 +91,13 @@ CPrintPreview::CPrintPreview(CFrameWnd &frame, CScrollView &view, QStackedWidget
         CPrintJob::PaintPages(painter, *printer, *m_view);
     });
     ApplyPages();
+}
+
+CPrintPreview::~CPrintPreview() = default;
+
+QPrinter &CPrintPreview::LayoutPrinter() const
+{
+    return m_sheet ? *m_sheet : CPrintJob::AppPrinter();
 }
 
 QAction *CPrintPreview::AddButton(const QString &text, const QString &prompt,
@@ -236,6 +238,11 @@ void CPrintPreview::ClosePreview()
 
 void CPrintPreview::PrintFromPreview()
 {
+    // With no printer the dialog could only offer a file; say why instead.
+    if (!CPrintJob::CanStart(CPrintJob::AppPrinter())) {
+        AfxMessageBox(CPrintJob::CouldNotStartText() + QLatin1Char('\n') + CPrintJob::NoPrinterText());
+        return;
+    }
     QPointer<CScrollView> view = m_view;
     QPointer<CFrameWnd> frame = m_frame;
     ClosePreview();

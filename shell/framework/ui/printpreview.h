@@ -4,10 +4,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
 class QPrintPreviewWidget;
+class QPrinter;
 class QStackedWidget;
 class QToolBar;
 class CFrameWnd;
@@ -24,9 +26,10 @@ class CPrintPreview : public QWidget
 {
     Q_OBJECT
 public:
-    // Shows the preview of `view` in the frame that holds it. Answers "Could
-    // not start print job." and shows nothing when there is no printer to lay
-    // the pages out for. Returns the preview, or null.
+    // Shows the preview of `view` in the frame that holds it. Without a
+    // printer to lay the pages out for (no spooler, or none of its printers),
+    // the pages are those of the locale's paper (Letter where the US system
+    // of measures is used, A4 elsewhere). Returns the preview, or null.
     static CPrintPreview *Show(CScrollView &view);
     // The preview shown in `frame`, or null.
     static CPrintPreview *Current(const CFrameWnd &frame);
@@ -45,11 +48,16 @@ public:
     void TogglePages();
     // Ends the preview: the view, the bars and the commands come back.
     void ClosePreview();
-    // Ends the preview and prints with the print dialog.
+    // Ends the preview and prints with the print dialog; without a printer
+    // the preview stays and the message says why nothing can be printed.
     void PrintFromPreview();
+    // The printer the pages are laid out for: the run's printer, or the
+    // preview's own sheet of the locale's paper when there is no printer.
+    QPrinter &LayoutPrinter() const;
 
 private:
     CPrintPreview(CFrameWnd &frame, CScrollView &view, QStackedWidget &stack);
+    ~CPrintPreview() override;
 
     QAction *AddButton(const QString &text, const QString &prompt, const std::function<void()> &run,
                        QKeySequence key = {});
@@ -59,6 +67,7 @@ private:
     void LeaveFrame();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    std::unique_ptr<QPrinter> m_sheet;
     QPointer<CFrameWnd> m_frame;
     QPointer<CScrollView> m_view;
     QPointer<QStackedWidget> m_stack;

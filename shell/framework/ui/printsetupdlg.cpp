@@ -1,5 +1,6 @@
 #include "shell/framework/ui/printsetupdlg.h"
 
+#include "shell/framework/ui/dialoglayout.h"
 #include "shell/framework/ui/printjob.h"
 
 #include <QComboBox>
@@ -38,6 +39,7 @@ CPrintSetupDlg::CPrintSetupDlg(QPrinter &printer, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(buttons);
+    dialoglayout::FitTitle(*this, *layout);
 }
 
 void CPrintSetupDlg::OnPrinterChosen(int index)

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include <sys/stat.h>
@@ -26,6 +28,28 @@ std::unique_ptr<QLockFile> TryLock(const QString &path)
     if (!lock->tryLock(0))
         return nullptr;
     return lock;
+}
+
+// A folder for the user alone: made if missing (the state folder with its
+// parents, a fallback in a folder that exists), then taken only when it is a
+// real folder, not a symlink, and the user's own.
+bool PreparePlace(const QString &folder, bool withParents)
+{
+    const QByteArray name = QFile::encodeName(folder);
+    if (withParents ? !QDir().mkpath(folder) : (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST))
+        return false;
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    // Another user must not read the drawings.
+    return (st.st_mode & 0777) == 0700 || ::chmod(name.constData(), 0700) == 0;
+}
+
+bool IsOwnFolder(const QString &folder)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode)
+        && st.st_uid == ::geteuid();
 }
 
 } // namespace
@@ -52,30 +76,80 @@ QString CRecoveryFolder::Location()
     return QDir::cleanPath(base + QStringLiteral("/orvendal"));
 }
 
+QStringList CRecoveryFolder::Places()
+{
+    QStringList places{Location()};
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime))
+        places << QDir::cleanPath(runtime + QStringLiteral("/orvendal"));
+    // The temporary folder is shared with other users: the name is the
+    // user's, and the checks make sure it is the user's folder too.
+    places << QDir::cleanPath(QDir::tempPath() + QStringLiteral("/orvendal-%1").arg(::geteuid()));
+    places.removeDuplicates();
+    return places;
+}
+
 bool CRecoveryFolder::Claim()
 {
     if (std::exchange(m_tried, true))
         return m_lock != nullptr;
-    const QString folder = Location();
-    if (!QDir().mkpath(folder))
+    return ClaimFrom(0);
+}
+
+bool CRecoveryFolder::ClaimAgain()
+{
+    m_tried = true;
+    return m_lock || ClaimFrom(0);
+}
+
+bool CRecoveryFolder::ClaimFrom(int first)
+{
+    const QStringList places = Places();
+    for (int i = first; i < places.size(); ++i) {
+        if (!PreparePlace(places[i], i == 0))
+            continue;
+        if (auto lock = TryLock(places[i] + QLatin1Char('/') + m_id + kLockSuffix)) {
+            m_lock = std::move(lock);
+            m_place = i;
+            Tidy();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CRecoveryFolder::MoveOn()
+{
+    if (!m_lock)
         return false;
-    // A folder of one's own: another user must not read the drawings.
-    struct stat st;
-    const QByteArray name = QFile::encodeName(folder);
-    if (::lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        return false;
-    ::chmod(name.constData(), 0700);
-    m_lock = TryLock(folder + QLatin1Char('/') + m_id + kLockSuffix);
-    if (m_lock)
-        Tidy();
-    return m_lock != nullptr;
+    const QStringList places = Places();
+    m_earlier.push_back({places.value(m_place), std::move(m_lock)});
+    return ClaimFrom(m_place + 1);
+}
+
+void CRecoveryFolder::DropEarlier()
+{
+    for (CHeld &held : m_earlier) {
+        QFile::remove(held.place + QLatin1Char('/') + m_id + kRecoverySuffix);
+        held.lock->unlock();
+    }
+    m_earlier.clear();
+}
+
+void CRecoveryFolder::RemoveOwn()
+{
+    const QString own = OwnFile();
+    if (!own.isEmpty())
+        QFile::remove(own);
+    for (const CHeld &held : m_earlier)
+        QFile::remove(held.place + QLatin1Char('/') + m_id + kRecoverySuffix);
 }
 
 // Runs that were killed leave their lock behind; with no drawing of theirs
 // left, such locks (and markers of files since deleted) are only clutter.
 void CRecoveryFolder::Tidy() const
 {
-    const QDir folder(Location());
+    const QDir folder(Places().value(m_place));
     for (const QString &name : folder.entryList({QLatin1Char('*') + kLockSuffix}, QDir::Files | QDir::Hidden)) {
         const QString id = name.chopped(kLockSuffix.size());
         if (id == m_id || folder.exists(id + kRecoverySuffix))
@@ -90,21 +164,31 @@ void CRecoveryFolder::Tidy() const
 
 QString CRecoveryFolder::OwnFile() const
 {
-    return m_lock ? Location() + QLatin1Char('/') + m_id + kRecoverySuffix : QString();
+    return m_lock ? Places().value(m_place) + QLatin1Char('/') + m_id + kRecoverySuffix : QString();
 }
 
 std::vector<CRecoveryFolder::CStale> CRecoveryFolder::TakeStale() const
 {
     std::vector<CStale> stale;
-    const QDir folder(Location());
-    const QFileInfoList files = folder.entryInfoList({QLatin1Char('*') + kRecoverySuffix},
-                                                     QDir::Files | QDir::Hidden, QDir::Time);
-    for (const QFileInfo &info : files) {
-        const QString id = info.completeBaseName();
-        if (id == m_id || id.isEmpty())
+    std::vector<QDateTime> times;
+    for (const QString &place : Places()) {
+        if (!IsOwnFolder(place))
             continue;
-        if (auto lock = TryLock(folder.filePath(id + kLockSuffix)))
-            stale.push_back({info.absoluteFilePath(), std::move(lock)});
+        const QDir folder(place);
+        const QFileInfoList files = folder.entryInfoList({QLatin1Char('*') + kRecoverySuffix},
+                                                         QDir::Files | QDir::Hidden, QDir::Time);
+        for (const QFileInfo &info : files) {
+            const QString id = info.completeBaseName();
+            if (id == m_id || id.isEmpty())
+                continue;
+            if (auto lock = TryLock(folder.filePath(id + kLockSuffix))) {
+                // Newest first across the places too.
+                const auto at = std::upper_bound(times.begin(), times.end(), info.lastModified(),
+                                                 [](const QDateTime &a, const QDateTime &b) { return a > b; });
+                stale.insert(stale.begin() + (at - times.begin()), {info.absoluteFilePath(), std::move(lock)});
+                times.insert(at, info.lastModified());
+            }
+        }
     }
     return stale;
 }

@@ -4,7 +4,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
 #include <algorithm>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -24,8 +26,10 @@ void CRecoveryKeeper::SetDelays(int quietMs, int longestMs)
 
 void CRecoveryKeeper::NoteChange()
 {
+    // No place for the file: said at the first change. The timer still
+    // runs, and each write looks for a place again.
     if (!m_folder.Claim())
-        return;
+        ReportUnsafe();
     m_settled = false;
     if (!m_pendingSince.isValid())
         m_pendingSince.start();
@@ -57,20 +61,44 @@ bool CRecoveryKeeper::WriteNow()
 {
     m_timer.stop();
     m_pendingSince.invalidate();
-    if (m_settled || !writeFile || !isModified || !isModified() || !m_folder.Claim())
+    if (m_settled || !writeFile || !isModified || !isModified())
         return false;
-    const QString file = m_folder.OwnFile();
-    // Never over the user's own file, nor through a symlink someone put in
-    // the file's place.
-    if (IsUsersFile(file))
+    if (!m_folder.ClaimAgain()) {
+        ReportUnsafe();
         return false;
-    struct stat st;
-    if (::lstat(QFile::encodeName(file).constData(), &st) == 0 && !S_ISREG(st.st_mode))
-        return false;
-    if (inStroke && inStroke())
-        ++m_writesInStroke;
-    ++m_writes;
-    return writeFile(file);
+    }
+    // A place that cannot hold the file gives way to the next one.
+    for (;;) {
+        const QString file = m_folder.OwnFile();
+        // Never over the user's own file, nor through a symlink someone put
+        // in the file's place.
+        if (IsUsersFile(file))
+            return false;
+        struct stat st;
+        if (::lstat(QFile::encodeName(file).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            return false;
+        if (inStroke && inStroke())
+            ++m_writesInStroke;
+        ++m_writes;
+        if (writeFile(file)) {
+            m_folder.DropEarlier();
+            return true;
+        }
+        if (!m_folder.MoveOn()) {
+            ReportUnsafe();
+            return false;
+        }
+    }
+}
+
+void CRecoveryKeeper::ReportUnsafe()
+{
+    if (std::exchange(m_reported, true) || !unsafe)
+        return;
+    QStringList places;
+    for (const QString &place : CRecoveryFolder::Places())
+        places << QDir::toNativeSeparators(place);
+    unsafe(places.join(QStringLiteral(", ")));
 }
 
 void CRecoveryKeeper::Discard()
@@ -79,8 +107,8 @@ void CRecoveryKeeper::Discard()
     m_timer.stop();
     m_pendingSince.invalidate();
     const QString file = m_folder.OwnFile();
-    if (!file.isEmpty() && !IsUsersFile(file))
-        QFile::remove(file);
+    if (!IsUsersFile(file))
+        m_folder.RemoveOwn();
 }
 
 bool CRecoveryKeeper::IsUsersFile(const QString &file) const

@@ -13,7 +13,8 @@ class CRecoveryFolder;
 // run of edits is still kept now and then. It never writes while a stroke is
 // in progress (the pointer is still changing cells): it waits for the stroke
 // to end. When the changes are settled (saved, given up, replaced) the file
-// goes.
+// goes. The file's place is the folder's: when one place cannot hold it,
+// the next is tried, and when none can, the user is told once.
 class CRecoveryKeeper : public QObject
 {
     Q_OBJECT
@@ -32,6 +33,9 @@ public:
     std::function<bool()> isModified;
     std::function<bool()> inStroke;
     std::function<QString()> documentPath;
+    // No place would hold the recovery file: called once a run, at the first
+    // change or at the write that found none, with the places tried.
+    std::function<void(const QString &places)> unsafe;
 
     // The drawing changed: keep it once it has been quiet.
     void NoteChange();
@@ -51,6 +55,7 @@ public:
 private:
     void OnTimer();
     bool IsUsersFile(const QString &file) const;
+    void ReportUnsafe();
 
     CRecoveryFolder &m_folder;
     QTimer m_timer;
@@ -61,4 +66,5 @@ private:
     int m_writes = 0;
     int m_writesInStroke = 0;
     bool m_settled = false;
+    bool m_reported = false;
 };

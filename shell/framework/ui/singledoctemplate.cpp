@@ -108,7 +108,7 @@ bool CSingleDocTemplate::NewDocument()
     m_doc->SetModifiedFlag(false);
     m_doc->SetTitle(QStringLiteral("Untitled"));
     if (m_doc->OnNewDocument()) {
-        TakeDiskStamp(CFileStamp());
+        TakeDiskState(CFileState{});
         return true;
     }
 
@@ -128,6 +128,7 @@ bool CSingleDocTemplate::OpenFile(const QString &fullPath)
     // one afterwards.
     const CFileStamp stamp = CFileStamp::Of(fullPath);
     m_doc->SetModifiedFlag(false);
+    m_doc->SetFileDigest(QByteArray());
     if (!m_doc->OnOpenDocument(fullPath)) {
         m_doc->SetModifiedFlag(modified);
         m_openHookFailed = true;
@@ -135,7 +136,7 @@ bool CSingleDocTemplate::OpenFile(const QString &fullPath)
     }
     m_doc->SetPathName(fullPath);
     m_doc->SetModifiedFlag(false);
-    TakeDiskStamp(stamp);
+    TakeDiskState(StateAfterHook(stamp, fullPath));
     if (addToRecentFiles)
         addToRecentFiles(m_doc->GetPathName());
     return true;
@@ -206,6 +207,7 @@ bool CSingleDocTemplate::DoSave(const QString &path)
         return false;
 
     const bool existed = QFileInfo::exists(target);
+    m_doc->SetFileDigest(QByteArray());
     if (!m_doc->OnSaveDocument(target)) {
         // A failed save under a new name leaves no file behind; a file that
         // was there before is never deleted.
@@ -215,7 +217,7 @@ bool CSingleDocTemplate::DoSave(const QString &path)
     }
     m_doc->SetPathName(target);
     m_doc->SetModifiedFlag(false);
-    TakeDiskStamp(CFileStamp::Of(target));
+    TakeDiskState(StateAfterHook(CFileStamp::Of(target), target));
     if (addToRecentFiles)
         addToRecentFiles(target);
     if (changesSettled)
@@ -225,9 +227,33 @@ bool CSingleDocTemplate::DoSave(const QString &path)
 
 // ---- The file on disk --------------------------------------------------------
 
-void CSingleDocTemplate::TakeDiskStamp(const CFileStamp &stamp)
+CFileState CSingleDocTemplate::StateAfterHook(const CFileStamp &stamp, const QString &path) const
 {
-    m_readStamp = m_seenStamp = stamp;
+    // The hook's digest is of the very bytes it read or wrote; a document
+    // that does not say is known by the file as it is now.
+    CFileState state{stamp, m_doc->FileDigest()};
+    if (state.digest.isEmpty() && stamp.exists)
+        state.digest = CFileDigest::OfFile(path);
+    return state;
+}
+
+void CSingleDocTemplate::TakeDiskState(const CFileState &state)
+{
+    m_read = state;
+    m_seenStamp = state.stamp;
+    m_seenDigest = state.digest;
+    if (m_watcher)
+        m_watcher->Watch(m_doc ? m_doc->GetPathName() : QString());
+}
+
+void CSingleDocTemplate::TakeRecoveredState(const CFileState &state)
+{
+    m_read = state;
+    // Only what happens to the file from now on is asked about; a change
+    // made while no program had it open is asked about at the save.
+    const QString path = m_doc ? m_doc->GetPathName() : QString();
+    m_seenStamp = CFileStamp::Of(path);
+    m_seenDigest = m_seenStamp.exists ? CFileDigest::OfFile(path) : QByteArray();
     if (m_watcher)
         m_watcher->Watch(m_doc ? m_doc->GetPathName() : QString());
 }
@@ -236,10 +262,10 @@ void CSingleDocTemplate::TakeDiskStamp(const CFileStamp &stamp)
 // since it was read or last saved, also after No to the reload question.
 bool CSingleDocTemplate::AllowOverwrite(const QString &target)
 {
-    if (target != m_doc->GetPathName() || !m_readStamp.exists)
+    if (target != m_doc->GetPathName() || (m_read.known && !m_read.stamp.exists))
         return true;
-    const CFileStamp now = CFileStamp::Of(target);
-    if (!now.exists || now == m_readStamp)
+    CFileStamp now;
+    if (m_read.Compare(target, now) != CFileState::Now::Changed)
         return true;
     const QString question = QStringLiteral("%1 has been changed by another program since it was opened. Overwrite it?")
                                  .arg(QFileInfo(target).fileName());
@@ -251,15 +277,20 @@ void CSingleDocTemplate::CheckDiskFile()
     if (!m_doc || m_doc->GetPathName().isEmpty())
         return;
     const QString path = m_doc->GetPathName();
-    const CFileStamp now = CFileStamp::Of(path);
-    if (now == m_seenStamp)
+    CFileStamp now;
+    QByteArray nowDigest;
+    const CFileState::Now what = m_read.Compare(path, now, &nowDigest);
+    if (now == m_seenStamp && nowDigest == m_seenDigest)
         return;
     m_seenStamp = now;
-    // Changed and changed back is no change.
-    if (now == m_readStamp)
+    m_seenDigest = nowDigest;
+    // Changed and changed back, or only its times touched, is no change.
+    if (what == CFileState::Now::Same) {
+        m_read.stamp = now;
         return;
+    }
     const QString name = QFileInfo(path).fileName();
-    if (!now.exists) {
+    if (what == CFileState::Now::Gone) {
         // What is shown is now the only copy: closing asks to save it.
         m_doc->SetModifiedFlag(true);
         AfxMessageBox(QStringLiteral("%1 has been deleted or moved by another program.").arg(name));

@@ -53,6 +53,13 @@ public:
     // Runs when the window is active after a change; each change is asked
     // about once.
     void CheckDiskFile();
+    // The document's file as it was read or last saved: its stamp and the
+    // digest of its bytes.
+    const CFileState &ReadState() const { return m_read; }
+    // A recovered drawing's file as it was when the drawing was read or last
+    // saved; the document's path is already set. The file is watched from
+    // now on, and a save over it asks if it differs.
+    void TakeRecoveredState(const CFileState &state);
 
     CDocument *Document() const { return m_doc.get(); }
     CFrameWnd *Frame() const { return m_frame; }
@@ -72,7 +79,8 @@ private:
     bool OpenFile(const QString &fullPath);
     void FinishOpen(bool makeVisible);
     // What was read or written is what is on disk now.
-    void TakeDiskStamp(const CFileStamp &stamp);
+    CFileState StateAfterHook(const CFileStamp &stamp, const QString &path) const;
+    void TakeDiskState(const CFileState &state);
     bool AllowOverwrite(const QString &target);
 
     DocFactory m_docFactory;
@@ -84,7 +92,8 @@ private:
     bool m_openHookFailed = false;
     std::unique_ptr<CFileWatcher> m_watcher;
     // The file as it was read or last saved, and as it was when last looked
-    // at, so each change is asked about once.
-    CFileStamp m_readStamp;
+    // at (stamp and digest), so each change is asked about once.
+    CFileState m_read;
     CFileStamp m_seenStamp;
+    QByteArray m_seenDigest;
 };

@@ -39,7 +39,7 @@ class Desktop:
         self._held_clipboard = None
         self.bus_address = None
         os.makedirs(workdir, exist_ok=True)
-        for sub in ("home", "config", "runtime", "files"):
+        for sub in ("home", "config", "runtime", "files", "tmp"):
             os.makedirs(os.path.join(workdir, sub), exist_ok=True)
         os.chmod(os.path.join(workdir, "runtime"), 0o700)
 
@@ -70,6 +70,7 @@ class Desktop:
         env["XDG_CONFIG_HOME"] = os.path.join(self.workdir, "config")
         env["XDG_STATE_HOME"] = os.path.join(self.workdir, "home", "state")
         env["XDG_RUNTIME_DIR"] = os.path.join(self.workdir, "runtime")
+        env["TMPDIR"] = os.path.join(self.workdir, "tmp")
         env["XDG_DATA_HOME"] = os.path.join(self.workdir, "home", "data")
         env["XDG_CACHE_HOME"] = os.path.join(self.workdir, "home", "cache")
         if self.display:
