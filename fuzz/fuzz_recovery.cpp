@@ -5,7 +5,9 @@
 // stopped at the digest. Whatever the bytes, reading them from memory and
 // from a file gives the same answer, and a drawing given back is one the
 // document takes: a size from 2 to 256, width x height cells, none of them 0.
-// A good file cut short anywhere is refused.
+// A good file cut short before the end of its rows is refused; cut right
+// after them, it is a file of the version before the optional fields, read
+// with the same drawing and nothing known of its file.
 #include "fuzz/fuzzsupport.h"
 
 #include "document/recoveryfile.h"
@@ -16,13 +18,18 @@ namespace {
 
 // The digest line ("blake2b <hex>") made to hold the digest of every byte
 // before it and after it; the bytes unchanged when there is no such line.
+// Where the digest line starts, or -1.
+qsizetype DigestLine(const QByteArray &bytes)
+{
+    const qsizetype start = bytes.startsWith("blake2b ") ? 0 : bytes.indexOf("\nblake2b ");
+    return start > 0 ? start + 1 : start;
+}
+
 QByteArray WithDigestMadeRight(const QByteArray &bytes)
 {
-    qsizetype start = bytes.startsWith("blake2b ") ? 0 : bytes.indexOf("\nblake2b ");
+    const qsizetype start = DigestLine(bytes);
     if (start < 0)
         return bytes;
-    if (start > 0)
-        ++start;
     const qsizetype end = bytes.indexOf('\n', start);
     if (end < 0)
         return bytes;
@@ -64,12 +71,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(fromFile.width == fromMemory.width && fromFile.height == fromMemory.height);
         FUZZ_CHECK(fromFile.cells == fromMemory.cells);
         FUZZ_CHECK(fromFile.title == fromMemory.title && fromFile.path == fromMemory.path);
+        FUZZ_CHECK(fromFile.file.cutOnOpen == fromMemory.file.cutOnOpen);
+        FUZZ_CHECK(fromFile.file.read.known == fromMemory.file.read.known);
+        FUZZ_CHECK(fromFile.file.read.stamp == fromMemory.file.read.stamp);
+        FUZZ_CHECK(fromFile.file.read.digest == fromMemory.file.read.digest);
+        FUZZ_CHECK(fromFile.form.has_value() == fromMemory.form.has_value());
 
-        // Cut short, anywhere: never a drawing.
-        const qsizetype keep = qsizetype(cut) % bytes.size();
+        // The rows end a fixed length after the digest line.
+        const qsizetype rowsAt = bytes.indexOf('\n', DigestLine(bytes)) + 1;
+        FUZZ_CHECK(rowsAt > 0);
+        const qsizetype rowsEnd = rowsAt + qsizetype(fromMemory.height) * (fromMemory.width + 1);
+        FUZZ_CHECK(rowsEnd <= bytes.size());
         recoveryfile::CRecoveredDrawing shorter;
-        FUZZ_CHECK(!recoveryfile::Decode(WithDigestMadeRight(bytes.left(keep)), shorter));
-        FUZZ_CHECK(!recoveryfile::Decode(WithDigestMadeRight(bytes.left(bytes.size() - 1)), shorter));
+        FUZZ_CHECK(!recoveryfile::Decode(WithDigestMadeRight(bytes.left(qsizetype(cut) % rowsEnd)), shorter));
+        FUZZ_CHECK(!recoveryfile::Decode(WithDigestMadeRight(bytes.left(rowsEnd - 1)), shorter));
+        recoveryfile::CRecoveredDrawing older;
+        FUZZ_CHECK(recoveryfile::Decode(WithDigestMadeRight(bytes.left(rowsEnd)), older));
+        FUZZ_CHECK(older.width == fromMemory.width && older.height == fromMemory.height);
+        FUZZ_CHECK(older.cells == fromMemory.cells && older.title == fromMemory.title && older.path == fromMemory.path);
+        FUZZ_CHECK(!older.file.cutOnOpen && !older.file.read.known && !older.form);
     }
     return 0;
 }
