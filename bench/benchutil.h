@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <time.h>
+
 // Timing helpers for the benchmark: every figure is a median over repeated
 // batches, compared with a reference measured in the same run in alternating
 // batches, so the figures mean something on a noisy machine. Each figure's
@@ -93,6 +95,40 @@ inline Compared Compare(const std::function<void()> &ours, const std::function<v
         } else {
             sb.push_back(Batch(ref, perBatch));
             sa.push_back(Batch(ours, perBatch));
+        }
+    }
+    return FromSamples(sa, sb);
+}
+
+// The CPU time the whole process has used, its threads together: for jobs
+// that wait for the clock between their steps, as input from a mouse does.
+inline double CpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Compare, timed by the process's CPU time instead of the wall clock; each
+// call of a job is one batch.
+inline Compared CompareCpu(const std::function<void()> &ours, const std::function<void()> &ref, int batches)
+{
+    batches = std::max(batches, 5);
+    auto batch = [](const std::function<void()> &fn) {
+        const double t0 = CpuSeconds();
+        fn();
+        return CpuSeconds() - t0;
+    };
+    ours();
+    ref();
+    std::vector<double> sa, sb;
+    for (int i = 0; i < batches; ++i) {
+        if (i % 2 == 0) {
+            sa.push_back(batch(ours));
+            sb.push_back(batch(ref));
+        } else {
+            sb.push_back(batch(ref));
+            sa.push_back(batch(ours));
         }
     }
     return FromSamples(sa, sb);

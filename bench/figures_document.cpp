@@ -2,7 +2,7 @@
 #include "bench/diagram.h"
 #include "bench/nullhost.h"
 #include "bench/plainsave.h"
-#include "shell/framework/filestamp.h"
+#include "framework/filestamp.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -26,9 +26,10 @@ void UndoFigures(Tally &tally, COrvendalDoc &doc, const char *which)
     const Compared push = Compare([&] { doc.PushUndo(); }, copy, 2000);
     tally.Line(QStringLiteral("PushUndo (%1)").arg(which), Human(push.ours), Slower(QStringLiteral("memcpy"), push),
                QStringLiteral("within 2x"), push.Ratio() <= 2);
-    const Compared pair = Compare([&] { doc.PushUndo(); doc.OnEditUndo(); }, [&] { copy(); copy(); }, 2000);
+    // Undo swaps the grids instead of copying back: one copy between them.
+    const Compared pair = Compare([&] { doc.PushUndo(); doc.OnEditUndo(); }, copy, 2000);
     tally.Line(QStringLiteral("PushUndo + Undo (%1)").arg(which), Human(pair.ours),
-               Slower(QStringLiteral("2 memcpy"), pair), QStringLiteral("within 2x"), pair.Ratio() <= 2);
+               Slower(QStringLiteral("memcpy"), pair), QStringLiteral("within 2x"), pair.Ratio() <= 2);
 }
 
 void FileFigures(Tally &tally, COrvendalDoc &doc, const char *which)

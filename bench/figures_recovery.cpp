@@ -5,8 +5,8 @@
 
 #include "document/recoveryfile.h"
 #include "document/textfile.h"
-#include "shell/framework/ui/recoveryfolder.h"
-#include "shell/framework/ui/recoverykeeper.h"
+#include "framework/ui/recoveryfolder.h"
+#include "framework/ui/recoverykeeper.h"
 #include "view/orvendalview.h"
 
 #include <QApplication>

@@ -14,7 +14,9 @@ namespace {
 
 struct Start
 {
-    double seconds = 0;
+    double seconds = 0;  // to the first paint of the view
+    double stable = 0;   // to the window's last change and the paint after it
+    int barChanges = 0;  // of the bars, after the first paint
     long peakKb = 0;
 };
 
@@ -36,6 +38,10 @@ Start SpawnOnce(const QString &program, const QString &platform, const QString &
     for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
         if (line.startsWith("first_paint_ns "))
             s.seconds = double(line.mid(15).toLongLong() - t0) / 1e9;
+        else if (line.startsWith("stable_ns "))
+            s.stable = double(line.mid(10).toLongLong() - t0) / 1e9;
+        else if (line.startsWith("bar_changes "))
+            s.barChanges = line.mid(12).toInt();
         else if (line.startsWith("vmhwm_kb "))
             s.peakKb = line.mid(9).toLong();
     }
@@ -44,7 +50,8 @@ Start SpawnOnce(const QString &program, const QString &platform, const QString &
 
 void StartupOn(Tally &tally, const QString &platform, const QString &configHome, const QString &file)
 {
-    std::vector<double> editorT, bareT, editorM, bareM;
+    std::vector<double> editorT, bareT, editorS, bareS, editorM, bareM;
+    int barChanges = 0, bareBarChanges = 0;
     // Alternating, the order swapped every time, as the other figures do.
     for (int i = 0; i < 15; ++i) {
         Start e, b;
@@ -57,6 +64,10 @@ void StartupOn(Tally &tally, const QString &platform, const QString &configHome,
         }
         editorT.push_back(e.seconds);
         bareT.push_back(b.seconds);
+        editorS.push_back(e.stable);
+        bareS.push_back(b.stable);
+        barChanges = std::max(barChanges, e.barChanges);
+        bareBarChanges = std::max(bareBarChanges, b.barChanges);
         editorM.push_back(double(e.peakKb));
         bareM.push_back(double(b.peakKb));
     }
@@ -65,6 +76,13 @@ void StartupOn(Tally &tally, const QString &platform, const QString &configHome,
     tally.Line(QStringLiteral("start to view painted, 256x256 (%1)").arg(platform), Human(t.ours),
                Slower(QStringLiteral("bare window"), t), QStringLiteral("within 1.25x"),
                started && t.Ratio() <= 1.25);
+    const Compared stable = FromSamples(editorS, bareS);
+    tally.Line(QStringLiteral("start to a stable window, 256x256 (%1)").arg(platform), Human(stable.ours),
+               Slower(QStringLiteral("bare window"), stable), QStringLiteral("within 1.2x"),
+               started && stable.ours > 0 && stable.Ratio() <= 1.2);
+    tally.Line(QStringLiteral("bar moves after the first paint (%1)").arg(platform), QString::number(barChanges),
+               QStringLiteral("most in one start of 15; bare window %1").arg(bareBarChanges), QStringLiteral("0"),
+               started && barChanges == 0);
     // The editor holds up to 17 grids of 256 x 257 bytes beyond a bare window.
     const double gridsKb = 17.0 * 256 * 257 / 1024;
     const double em = MedianOf(editorM), bm = MedianOf(bareM);

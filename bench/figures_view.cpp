@@ -144,6 +144,24 @@ std::vector<std::pair<int, int>> StrokePath(int w, int h)
     return path;
 }
 
+// What the rules may cost beyond writing the cell: as much as twenty plain
+// writes through the grid interface, a move or a cell of a jump. (The
+// absolute limits these replace, 100 ns a move and 50 ns a cell, are over a
+// hundred and over fifty such writes on this kind of machine.)
+constexpr double kMoveRatio = 20;
+constexpr double kJumpRatio = 20;
+
+// The plain way to put a stroke's cells into the grid: each written through
+// the same grid interface the rules use and reported changed, with no rule
+// asked. Kept out of line, so the calls stay calls through the interface.
+[[gnu::noinline]] void WriteCells(CStrokeGrid &grid, const std::vector<std::pair<int, int>> &cells, char ink)
+{
+    for (const auto &[c, r] : cells) {
+        grid.Cell(c, r) = ink;
+        grid.CellChanged(c, r);
+    }
+}
+
 void StrokeFigures(Tally &tally, COrvendalDoc &doc)
 {
     PlainGrid grid(doc);
@@ -151,17 +169,34 @@ void StrokeFigures(Tally &tally, COrvendalDoc &doc)
     for (unsigned char tool : {static_cast<unsigned char>('*'), AUTO_TOOL}) {
         CStrokeState state;
         state.m_tool = tool;
-        const double perStroke = Median([&] {
+        const Compared c = Compare([&] {
             strokes::BeginStroke(state, grid, path[0].first, path[0].second);
             for (const auto &[c, r] : path)
                 strokes::ContinueStroke(state, grid, c, r);
             strokes::LeftRelease(state);
-        }, 5);
-        const double perMove = perStroke / static_cast<double>(path.size());
+        }, [&] { WriteCells(grid, path, '*'); }, 5, 15);
+        Compared per = c;
+        per.ours /= double(path.size());
+        per.ref /= double(path.size());
         tally.Line(QStringLiteral("ContinueStroke, %1").arg(tool == AUTO_TOOL ? "Auto" : "fixed tool"),
-                   Human(perMove), QStringLiteral("none"), QStringLiteral("< 100 ns per move"),
-                   perMove < 100e-9);
+                   Human(per.ours), Slower(QStringLiteral("cells written, no rules"), per),
+                   QStringLiteral("within %1x").arg(kMoveRatio), per.Ratio() <= kMoveRatio);
     }
+}
+
+// Every cell of the jumps below, in order, as the rules walk them.
+std::vector<std::pair<int, int>> JumpCells()
+{
+    std::vector<std::pair<int, int>> cells;
+    for (int i = 1; i <= 255; ++i)
+        cells.emplace_back(i, 0);
+    for (int i = 1; i <= 255; ++i)
+        cells.emplace_back(255, i);
+    for (int i = 1; i <= 255; ++i)
+        cells.emplace_back(255 - i, 255);
+    for (int i = 1; i <= 255; ++i)
+        cells.emplace_back(0, 255 - i);
+    return cells;
 }
 
 // One move event 256 cells from the last: every cell on the way goes through
@@ -170,19 +205,23 @@ void PathFigure(Tally &tally, COrvendalDoc &doc)
 {
     PlainGrid grid(doc);
     const std::pair<int, int> ends[] = {{255, 0}, {255, 255}, {0, 255}, {0, 0}};
+    const auto cells = JumpCells();
     for (unsigned char tool : {static_cast<unsigned char>('*'), AUTO_TOOL}) {
         CStrokeState state;
         state.m_tool = tool;
-        const double perJumps = Median([&] {
+        const Compared c = Compare([&] {
             strokes::BeginStroke(state, grid, 0, 0);
             strokes::ContinueStroke(state, grid, 0, 0);
             for (const auto &[c, r] : ends)
                 strokes::ContinueStroke(state, grid, c, r);
             strokes::LeftRelease(state);
-        }, 50);
-        const double perCell = perJumps / (4 * 255.0);
+        }, [&] { WriteCells(grid, cells, '*'); }, 50, 15);
+        Compared per = c;
+        per.ours /= 4 * 255.0;
+        per.ref /= 4 * 255.0;
         tally.Line(QStringLiteral("256-cell jump, %1").arg(tool == AUTO_TOOL ? "Auto" : "fixed tool"),
-                   Human(perCell), QStringLiteral("none"), QStringLiteral("< 50 ns per cell"), perCell < 50e-9);
+                   Human(per.ours), Slower(QStringLiteral("cells written, no rules"), per),
+                   QStringLiteral("within %1x").arg(kJumpRatio), per.Ratio() <= kJumpRatio);
     }
 }
 

@@ -3,9 +3,10 @@
 
 #include "document/orvendaldoc.h"
 #include "shell/app/orvendalapp.h"
-#include "shell/framework/settingsstore.h"
-#include "shell/framework/ui/singledoctemplate.h"
+#include "framework/settingsstore.h"
+#include "framework/ui/singledoctemplate.h"
 #include "shell/main_frame/mainfrm.h"
+#include "view/cells/cellgeometry.h"
 #include "view/orvendalview.h"
 
 #include <QAbstractScrollArea>
@@ -14,6 +15,11 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QEventLoop>
+#include <QFontMetrics>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWindow>
@@ -30,18 +36,63 @@ namespace bench {
 namespace {
 
 const QSize kWindowSize(1200, 860);
-// Moves between two turns of the event loop: a 1000 Hz mouse over a 60 Hz
-// display brings about 16 moves per frame.
-constexpr int kMovesPerPass = 16;
+// A real mouse reports every millisecond; a stroke of the pointer figures
+// is this many of its moves.
+constexpr int kCadenceMs = 1;
+constexpr int kMovesPerStroke = 300;
 
-// A bare Qt main window: a scroll area in the middle whose viewport takes the
-// mouse and does nothing with it.
-class CAcceptingArea : public QAbstractScrollArea
+// A bare Qt main window: a scroll area in the middle whose viewport writes
+// the cell under the pointer into a grid of its own at every move, with a
+// button held or none, and repaints that cell, the plain way: update() of
+// the cell's rectangle, painted with fillRect and drawText.
+class CCellArea : public QAbstractScrollArea
 {
+public:
+    CCellArea()
+    {
+        viewport()->setMouseTracking(true);
+        m_rows.assign(256, QByteArray(256, ' '));
+    }
+    void SetCell(QSize cell, const QFont &font)
+    {
+        m_cell = cell;
+        m_font = font;
+        m_ascent = QFontMetrics(font).ascent();
+    }
+    char ink = '*';
+
 protected:
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseMoveEvent(QMouseEvent *event) override { event->accept(); }
+    void mousePressEvent(QMouseEvent *event) override { Write(event); }
+    void mouseMoveEvent(QMouseEvent *event) override { Write(event); }
     void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(viewport());
+        painter.setFont(m_font);
+        const QRect area = event->rect();
+        painter.fillRect(area, Qt::white);
+        for (int r = area.top() / m_cell.height(); r <= area.bottom() / m_cell.height() && r < 256; ++r)
+            for (int c = area.left() / m_cell.width(); c <= area.right() / m_cell.width() && c < 256; ++c)
+                if (m_rows[size_t(r)][c] != ' ')
+                    painter.drawText(c * m_cell.width(), r * m_cell.height() + m_ascent,
+                                     QString(QLatin1Char(m_rows[size_t(r)][c])));
+    }
+
+private:
+    void Write(QMouseEvent *event)
+    {
+        event->accept();
+        const QPoint at = event->position().toPoint();
+        const int c = at.x() / m_cell.width(), r = at.y() / m_cell.height();
+        if (c < 0 || r < 0 || c >= 256 || r >= 256)
+            return;
+        m_rows[size_t(r)][c] = ink;
+        viewport()->update(c * m_cell.width(), r * m_cell.height(), m_cell.width(), m_cell.height());
+    }
+    std::vector<QByteArray> m_rows;
+    QSize m_cell{8, 16};
+    QFont m_font;
+    int m_ascent = 12;
 };
 
 // Counts the paints a widget gets.
@@ -119,7 +170,7 @@ struct CEditor
 // the accepting area in the middle; no event filter and no idle pass.
 struct CBare
 {
-    explicit CBare(const CFrameWnd &like)
+    CBare(const CFrameWnd &like, QSize cell)
     {
         const QMainWindow &editor = like;
         for (QAction *menu : editor.menuBar()->actions())
@@ -136,13 +187,14 @@ struct CBare
         }
         for (const QLabel *pane : editor.statusBar()->findChildren<QLabel *>())
             window.statusBar()->addPermanentWidget(new QLabel(pane->text()));
+        area->SetCell(cell, cells::FixedFont(100));
         window.setCentralWidget(area);
         window.resize(kWindowSize);
         window.show();
         WaitExposed(window);
     }
     QMainWindow window;
-    CAcceptingArea *area = new CAcceptingArea;
+    CCellArea *area = new CCellArea;
 };
 
 // Moves one cell apart, to and fro over rows that the diagram leaves blank,
@@ -158,35 +210,69 @@ std::vector<QPoint> StrokePath(QSize cell, int moves)
     return path;
 }
 
-void PointerFigure(Tally &tally, const QString &platform, CEditor &editor, CBare &bare)
+// The moves of a stroke at the mouse's cadence, one per millisecond from a
+// precise timer, the event loop running in between as for a user, so that
+// the view's frame timer fires and paints; a hover when `held` is no
+// button. After the last move the loop runs one frame more, so the paint
+// that shows the last moves is counted too.
+void Cadence(const CPointer &pointer, QPoint start, std::vector<std::unique_ptr<QMouseEvent>> &moves, bool held)
+{
+    if (held)
+        pointer.Send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    QEventLoop loop;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(kCadenceMs);
+    size_t next = 0;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        pointer.Send(moves[next].get());
+        if (++next == moves.size()) {
+            tick.stop();
+            QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        }
+    });
+    tick.start();
+    loop.exec();
+    if (held)
+        pointer.Send(QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
+    QCoreApplication::processEvents();
+}
+
+// The pointer moving one cell at every report of the mouse, through the
+// whole window, against the bare window writing and repainting one cell per
+// move: with the button held (a stroke, each move writing a cell) and
+// without (a hover). Timed by the CPU time the process spends, which is what
+// the moves take from the user's machine; the wait between moves is idle.
+void PointerFigures(Tally &tally, const QString &platform, CEditor &editor, CBare &bare)
 {
     const QSize cell(editor.view->m_charWidth, editor.view->m_lineHeight);
-    const std::vector<QPoint> path = StrokePath(cell, 4000);
+    const std::vector<QPoint> path = StrokePath(cell, kMovesPerStroke);
     CPointer ours(*editor.frame, *editor.view->viewport());
     CPointer ref(bare.window, *bare.area->viewport());
-    std::vector<std::unique_ptr<QMouseEvent>> ourMoves, refMoves;
-    for (QPoint p : path) {
-        ourMoves.push_back(ours.Make(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton));
-        refMoves.push_back(ref.Make(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton));
+    for (const bool held : {true, false}) {
+        const Qt::MouseButtons buttons = held ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(Qt::NoButton);
+        std::vector<std::unique_ptr<QMouseEvent>> ourMoves, refMoves;
+        for (QPoint p : path) {
+            ourMoves.push_back(ours.Make(QEvent::MouseMove, p, Qt::NoButton, buttons));
+            refMoves.push_back(ref.Make(QEvent::MouseMove, p, Qt::NoButton, buttons));
+        }
+        // Each stroke writes other characters than the last, so every move
+        // changes its cell.
+        bool star = false;
+        const Compared c = CompareCpu([&] {
+            editor.view->m_tool = (star = !star) ? '*' : '#';
+            Cadence(ours, path.front(), ourMoves, held);
+        }, [&] {
+            bare.area->ink = star ? '*' : '#';
+            Cadence(ref, path.front(), refMoves, held);
+        }, 15);
+        Compared per = c;
+        per.ours /= double(path.size());
+        per.ref /= double(path.size());
+        tally.Line(QStringLiteral("%1 at 1 kHz, main window (%2)").arg(held ? "pointer move" : "hover move", platform),
+                   Human(per.ours), Slower(QStringLiteral("bare window, cell repainted"), per),
+                   QStringLiteral("within 1.25x"), per.Ratio() <= 1.25);
     }
-    auto drag = [](const CPointer &pointer, QPoint start, std::vector<std::unique_ptr<QMouseEvent>> &moves) {
-        return [&pointer, start, &moves] {
-            pointer.Send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-            for (size_t i = 0; i < moves.size(); ++i) {
-                pointer.Send(moves[i].get());
-                if (i % kMovesPerPass == kMovesPerPass - 1)
-                    QCoreApplication::processEvents();
-            }
-            pointer.Send(QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
-            QCoreApplication::processEvents();
-        };
-    };
-    const double n = double(path.size());
-    Compared c = Compare(drag(ours, path.front(), ourMoves), drag(ref, path.front(), refMoves), 2, 31);
-    c.ours /= n;
-    c.ref /= n;
-    tally.Line(QStringLiteral("pointer move, main window (%1)").arg(platform), Human(c.ours),
-               Slower(QStringLiteral("bare window"), c), QStringLiteral("within 1.5x"), c.Ratio() <= 1.5);
 }
 
 void BandFigures(Tally &tally, const QString &platform, CEditor &editor)
@@ -221,7 +307,10 @@ void BandFigures(Tally &tally, const QString &platform, CEditor &editor)
 
     if (grown)
         pointer.Send(back.get());
-    QCoreApplication::processEvents();
+    // The frame that shows the last change ends before the count begins.
+    QEventLoop settle;
+    QTimer::singleShot(50, &settle, &QEventLoop::quit);
+    settle.exec();
     CPaintCounter counter;
     viewport.installEventFilter(&counter);
     bool shifted = false;
@@ -248,8 +337,8 @@ void BandFigures(Tally &tally, const QString &platform, CEditor &editor)
 void WindowFigures(Tally &tally, const QString &platform)
 {
     CEditor editor;
-    CBare bare(*editor.frame);
-    PointerFigure(tally, platform, editor, bare);
+    CBare bare(*editor.frame, QSize(editor.view->m_charWidth, editor.view->m_lineHeight));
+    PointerFigures(tally, platform, editor, bare);
     BandFigures(tally, platform, editor);
 }
 

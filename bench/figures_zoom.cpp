@@ -6,6 +6,7 @@
 #include "view/paint/gridpainter.h"
 #include "view/paint/glyphatlas.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
@@ -38,21 +39,36 @@ void ZoomedPaintFigure(Tally &tally, const COrvendalDoc &doc)
 }
 
 // A zoom step rebuilds the atlas at the new size; the worst case draws every
-// glyph again at once. Each call is a real rebuild, stepping between two sizes.
+// glyph again at once. Each call is a real rebuild, stepping between two
+// sizes, against the plain way: an image of the same size filled white and
+// drawText of each of the same glyphs once into it, stepping likewise.
 void AtlasRebuildFigure(Tally &tally, int percent)
 {
     const QFont fonts[] = {cells::FixedFont(percent), cells::FixedFont(percent - 25)};
     const QSize sizes[] = {cells::MeasureCell(fonts[0]), cells::MeasureCell(fonts[1])};
+    const int ascents[] = {QFontMetrics(fonts[0]).ascent(), QFontMetrics(fonts[1]).ascent()};
     CGlyphAtlas atlas;
-    int which = 0;
-    const double rebuild = Median([&] {
+    int which = 0, plainWhich = 0;
+    const Compared c = Compare([&] {
         atlas.Prepare(fonts[which], sizes[which]);
         for (int byte = 1; byte < 256; ++byte)
             atlas.Ensure(static_cast<unsigned char>(byte));
         which ^= 1;
+    }, [&] {
+        const QSize cell = sizes[plainWhich];
+        QImage image(cell.width(), 256 * cell.height(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setFont(fonts[plainWhich]);
+        p.setPen(Qt::black);
+        for (int byte = 1; byte < 256; ++byte)
+            if (byte != ' ')
+                p.drawText(0, byte * cell.height() + ascents[plainWhich], QString(QChar(char16_t(byte))));
+        plainWhich ^= 1;
     }, 4, 15);
-    tally.Line(QStringLiteral("atlas rebuild at %1% (every glyph)").arg(percent), Human(rebuild),
-               QStringLiteral("none"), QStringLiteral("< 5 ms"), rebuild < 5e-3);
+    tally.Line(QStringLiteral("atlas rebuild at %1% (every glyph)").arg(percent), Human(c.ours),
+               Slower(QStringLiteral("drawText of each glyph"), c), QStringLiteral("within 1.25x"),
+               c.Ratio() <= 1.25);
 }
 
 } // namespace

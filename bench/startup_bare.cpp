@@ -1,6 +1,7 @@
 // The reference for the start-up figure: a bare main window with a menu bar,
 // a toolbar, a status bar and a scrolling area in the middle, as large as the
-// editor's window on a large drawing, quitting once its area is painted.
+// editor's window on a large drawing, quitting a while after its area is
+// first painted.
 #include "firstpaint.h"
 
 #include <QMenuBar>
@@ -10,9 +11,7 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    FirstPaintQuitter quitter;
-    app.installEventFilter(&quitter);
+    StartClockApplication app(argc, argv);
     QMainWindow window;
     window.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("&New"));
     window.addToolBar(QStringLiteral("Toolbar"))->addAction(QStringLiteral("New"));

@@ -102,9 +102,11 @@ void CBlockMove::MoveTo(COrvendalDoc &doc, QPoint offset, Blanks blanks)
 {
     if (!m_active || doc.m_width != m_width || doc.m_height != m_height || !doc.m_rows)
         return;
-    // 1. One undo step for the whole move, before its first cell changes.
+    // 1. One undo step for the whole move, before its first cell changes;
+    // Undo and Redo bring the selection back with the block.
     if (!m_stepTaken) {
         doc.PushUndo();
+        doc.KeepSelectionWithStep();
         m_stepTaken = true;
     }
     // 2. The grid as it was, with the block at its new place.

@@ -25,4 +25,6 @@ public:
     virtual std::optional<QByteArray> ClipboardText() const = 0;
     // Replaces the clipboard's content with this plain text.
     virtual void SetClipboardText(const QByteArray &text) = 0;
+    // A line for the status bar's message pane: news that needs no answer.
+    virtual void ShowStatusMessage(const QString &text) { (void)text; }
 };

@@ -1,6 +1,9 @@
 #include "document/exportsource.h"
 
+#include "document/blocksource.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <functional>
@@ -42,12 +45,29 @@ textfile::ReadResult GrowToFit(const std::function<textfile::ReadResult(CGridRow
 
 } // namespace
 
-textfile::ReadResult ReadGrownToFit(const QString &path, CGridRows &rows, int &width, int &height,
-                                    textfile::CGridExtent *extent)
+textfile::ReadResult ReadGrownToFit(const QString &path, CGridRows &rows, int &width, int &height, QString *why)
 {
-    return GrowToFit([&path](CGridRows &grid, textfile::CGridExtent &e) {
-        return textfile::ReadGridFile(path, grid, kMax, kMax, &e);
-    }, rows, width, height, extent);
+    QString file;
+    int line = 0;
+    if (!CBlockSource::ParseLocation(path, file, line))
+        return GrowToFit([&path](CGridRows &grid, textfile::CGridExtent &e) {
+            return textfile::ReadGridFile(path, grid, kMax, kMax, &e);
+        }, rows, width, height, nullptr);
+    CBlockSource source;
+    const CBlockSource::ReadResult found = source.Read(file, line);
+    if (found != CBlockSource::ReadResult::Ok) {
+        if (why)
+            *why = CBlockSource::ErrorText(found, file, line);
+        return textfile::ReadResult::ReadFailed;
+    }
+    const QByteArray text = source.DrawingText();
+    return GrowToFit([&text](CGridRows &grid, textfile::CGridExtent &e) {
+        textfile::CGridTextReader reader(grid, kMax, kMax);
+        reader.Feed(text.constData(), text.size());
+        reader.Finish();
+        e = reader.Extent();
+        return textfile::ReadResult::Ok;
+    }, rows, width, height, nullptr);
 }
 
 textfile::ReadResult ReadGrownToFitFrom(QIODevice &device, CGridRows &rows, int &width, int &height,
@@ -115,6 +135,25 @@ bool MeasureText(QIODevice &device, qint64 &columns, qint64 &lines)
         put(1);
     if (inLine || pendingCR)
         endLine();
+    return true;
+}
+
+QString OutputBaseName(const QString &path)
+{
+    QString file;
+    int line = 0;
+    if (CBlockSource::ParseLocation(path, file, line))
+        return QStringLiteral("%1-%2").arg(QFileInfo(file).completeBaseName()).arg(line);
+    return QFileInfo(path).completeBaseName();
+}
+
+bool DiagramBlocks(const QString &file, const QByteArray &bytes, QStringList &locations)
+{
+    if (bytes.contains('\0'))
+        return false;
+    for (const codeblock::CBlock &block : codeblock::FencedBlocks(bytes))
+        if (codeblock::IsDiagram(block))
+            locations << QStringLiteral("%1:%2").arg(file).arg(block.first + 1);
     return true;
 }
 

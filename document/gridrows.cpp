@@ -28,6 +28,8 @@ bool AllocRows(CGridRows &target, int width, int height, bool blank)
     }
     target.bytes = std::move(bytes);
     target.rows = std::move(rows);
+    target.width = width;
+    target.height = height;
     return true;
 }
 

@@ -10,6 +10,10 @@ struct CGridRows
 {
     std::unique_ptr<char[]> bytes;
     std::vector<char *> rows;
+    // The size it was made at, so a grid kept aside (an undo snapshot) says
+    // the size it brings back.
+    int width = 0;
+    int height = 0;
 
     char *operator[](int r) const { return rows[static_cast<size_t>(r)]; }
     explicit operator bool() const { return bytes != nullptr; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/textfile.h"
+#include "document/filesink.h"
 
 #include <QString>
 

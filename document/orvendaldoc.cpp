@@ -1,17 +1,19 @@
 #include "document/orvendaldoc.h"
 
 #include "document/blockedit.h"
+#include "document/blocksource.h"
 #include "document/dochost.h"
+#include "document/docsettings.h"
 #include "document/selectioncells.h"
 #include "document/textfile.h"
-#include "shell/commands/commandids.h"
-#include "shell/commands/settingskeys.h"
-#include "shell/framework/cmdui.h"
-#include "shell/framework/filestamp.h"
-#include "shell/framework/message.h"
-#include "shell/framework/settingsstore.h"
+#include "commands/commandids.h"
+#include "framework/cmdui.h"
+#include "framework/filestamp.h"
+#include "framework/message.h"
+#include "framework/settingsstore.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstring>
@@ -78,11 +80,16 @@ void COrvendalDoc::RegisterCommands()
     HandleUpdate(ID_EDIT_PASTE_TRANSPARENT, [this](CCmdUI &ui) { ui.Enable(m_host && m_host->ClipboardHasText()); });
     HandleCommand(ID_EDIT_DELETE, [this] { blockedit::DeleteSelection(*this); });
     HandleUpdate(ID_EDIT_DELETE, [this](CCmdUI &ui) { ui.Enable(HasSelection()); });
+    HandleCommand(ID_EDIT_SELECT_ALL, [this] { SelectAll(); });
     HandleCommand(ID_INSERT_TEXT, [this] { OnInsertText(); });
     for (const LineEnd end : {LineEnd::LF, LineEnd::CRLF}) {
         const int id = end == LineEnd::LF ? ID_FILE_LINE_ENDS_LF : ID_FILE_LINE_ENDS_CRLF;
         HandleCommand(id, [this, end] { SetLineEnds(end); });
-        HandleUpdate(id, [this, end](CCmdUI &ui) { ui.SetCheck(m_form.Uniform() == end ? 1 : 0); });
+        // A block is written in its file's own line ends.
+        HandleUpdate(id, [this, end](CCmdUI &ui) {
+            ui.SetCheck(m_form.Uniform() == end ? 1 : 0);
+            ui.Enable(!m_block);
+        });
     }
     HandleUpdate(ID_INDICATOR_LINE_ENDS, [this](CCmdUI &ui) {
         ui.SetText(LineEndsText());
@@ -191,18 +198,19 @@ bool COrvendalDoc::OnNewDocument()
         height = std::clamp(height, kMinSize, kMaxSize);
     }
     m_firstNew = 0;
+    const QSize before(m_width, m_height);
     if (!ReplaceGrids(width, height))
         return false;
     m_cutOnOpen = false;
     m_form = CFileForm::NewDrawing(DefaultLineEnd());
+    m_block.reset();
 
     CSettingsStore::WriteProfileInts(settingskeys::kDefault,
                                      {{settingskeys::kWidth, m_width}, {settingskeys::kHeight, m_height}});
 
     // A selection made on a larger grid may no longer fit; one that still
     // lies inside stays.
-    if (HasSelection()
-        && (std::max(m_selX1, m_selX2) >= m_width || std::max(m_selY1, m_selY2) >= m_height))
+    if (!SelectionFits(before))
         ClearSelection();
     return true;
 }
@@ -210,12 +218,17 @@ bool COrvendalDoc::OnNewDocument()
 // File > Open, the recent files and the command line. A file that fits is
 // read into the grid at its present size; a larger one grows the grid to fit,
 // up to the largest grid, and what lies beyond that is cut and said at once.
+// "FILE:LINE" reads the block around that line instead.
 bool COrvendalDoc::OnOpenDocument(const QString &path)
 {
     // 1. The ring goes first, so even an open that fails has emptied it.
     ResetUndo();
     if (!m_rows)
         return false;
+    QString file;
+    int line = 0;
+    if (CBlockSource::ParseLocation(path, file, line))
+        return OpenBlock(file, line);
     // 2. Read into a scratch grid of the largest size; the drawing changes
     // only when all went well.
     // The reader blanks every cell it does not fill.
@@ -233,8 +246,49 @@ bool COrvendalDoc::OnOpenDocument(const QString &path)
         return false;
     }
     form.ChooseNewLines(DefaultLineEnd());
-    // 3. Grow, never shrink; built like a New of that size, the settings left
-    // alone.
+    if (!TakeScratch(scratch, extent, FileName(path)))
+        return false;
+    SetFileDigest(digest);
+    m_form = std::move(form);
+    m_block.reset();
+    return true;
+}
+
+bool COrvendalDoc::OpenBlock(const QString &file, int line)
+{
+    auto source = std::make_unique<CBlockSource>();
+    if (m_block)
+        *source = *m_block;
+    const CBlockSource::ReadResult read = source->Read(file, line);
+    if (read != CBlockSource::ReadResult::Ok) {
+        AfxMessageBox(CBlockSource::ErrorText(read, file, line));
+        return false;
+    }
+    CGridRows scratch;
+    if (!AllocGrid(scratch, kMaxSize, kMaxSize))
+        return false;
+    textfile::CGridTextReader reader(scratch, kMaxSize, kMaxSize);
+    const QByteArray text = source->DrawingText();
+    reader.Feed(text.constData(), text.size());
+    reader.Finish();
+    // Set first, so the title the open gives names the block.
+    std::swap(m_block, source);
+    if (!TakeScratch(scratch, reader.Extent(), m_block->Title())) {
+        std::swap(m_block, source);
+        return false;
+    }
+    SetFileDigest(m_block->Digest());
+    m_form = CFileForm::NewDrawing(m_block->Block().eol == "\r\n" ? LineEnd::CRLF : LineEnd::LF);
+    if (m_block->Block().unclosed && noticed)
+        noticed(QStringLiteral("The code block at %1 is never closed: it runs to the end of the file.")
+                    .arg(m_block->Title()));
+    return true;
+}
+
+// 3. of an open: grow, never shrink; built like a New of that size, the
+// settings left alone. What lies beyond the largest grid is cut and said.
+bool COrvendalDoc::TakeScratch(CGridRows &scratch, const textfile::CGridExtent &extent, const QString &name)
+{
     const int width = std::max(m_width, std::min(extent.columns, kMaxSize));
     const int height = std::max(m_height, std::min(extent.rows, kMaxSize));
     if ((width != m_width || height != m_height) && !ReplaceGrids(width, height))
@@ -245,13 +299,11 @@ bool COrvendalDoc::OnOpenDocument(const QString &path)
         for (int r = 0; r < m_height; ++r)
             std::memcpy(m_rows[r], scratch[r], static_cast<size_t>(m_width));
     m_cutOnOpen = extent.columns > kMaxSize || extent.rows > kMaxSize;
-    SetFileDigest(digest);
-    m_form = std::move(form);
     SetModifiedFlag(false);
     if (m_cutOnOpen)
         AfxMessageBox(QStringLiteral("%1 is larger than the largest drawing (%2 x %2 characters). The part beyond "
                                      "it is not shown, and saving would remove it.")
-                          .arg(FileName(path))
+                          .arg(name)
                           .arg(kMaxSize));
     return true;
 }
@@ -266,24 +318,40 @@ bool COrvendalDoc::OnSaveDocument(const QString &path)
     // and so would one whose file held more than could be kept.
     if ((m_cutOnOpen || m_form.lost) && path == GetPathName()) {
         const QString question = QStringLiteral("Saving will remove the part of %1 that is not shown. Save anyway?");
-        if (AfxMessageBox(question.arg(FileName(path)), MsgButtons::YesNo) != MsgAnswer::Yes) {
+        const QString name = m_block ? m_block->Title() : FileName(path);
+        if (AfxMessageBox(question.arg(name), MsgButtons::YesNo) != MsgAnswer::Yes) {
             SetModifiedFlag(true);
             return false;
         }
     }
+    if (m_block && QFileInfo(path).absoluteFilePath() == m_block->File())
+        return SaveBlock(path);
     CFileForm written;
     const QByteArray bytes = textfile::FormFileText(m_rows, m_width, m_height, m_form, &written);
-    switch (textfile::SaveFile(path, bytes)) {
-    case textfile::SaveResult::Ok: {
-        // The file now holds what is shown, whatever name it went to.
-        m_cutOnOpen = false;
-        CFileDigest digest;
-        digest.Add(bytes.constData(), bytes.size());
-        SetFileDigest(digest.Result());
-        m_form = std::move(written);
-        SetModifiedFlag(false);
+    if (!ReportSave(textfile::SaveFile(path, bytes)))
+        return false;
+    // The file now holds what is shown, whatever name it went to; the
+    // drawing is a file of its own now.
+    TakeSaved(bytes);
+    m_form = std::move(written);
+    m_block.reset();
+    return true;
+}
+
+void COrvendalDoc::TakeSaved(const QByteArray &bytes)
+{
+    m_cutOnOpen = false;
+    CFileDigest digest;
+    digest.Add(bytes.constData(), bytes.size());
+    SetFileDigest(digest.Result());
+    SetModifiedFlag(false);
+}
+
+bool COrvendalDoc::ReportSave(textfile::SaveResult result)
+{
+    switch (result) {
+    case textfile::SaveResult::Ok:
         return true;
-    }
     case textfile::SaveResult::OpenFailed:
         AfxMessageBox(QStringLiteral("File error"));
         return false;
@@ -297,19 +365,165 @@ bool COrvendalDoc::OnSaveDocument(const QString &path)
     return false;
 }
 
+// Over the file a block came from: only the block's lines are written, into
+// the file as it is now; a block changed or gone on disk is asked about.
+bool COrvendalDoc::SaveBlock(const QString &path)
+{
+    const CBlockSource::CPlan plan = m_block->Plan(TrimmedRows());
+    const QString title = m_block->Title();
+    switch (plan.fit) {
+    case CBlockSource::Fit::Same:
+    case CBlockSource::Fit::Moved:
+        break;
+    case CBlockSource::Fit::ReadFailed:
+        ShowReadError(path);
+        return false;
+    case CBlockSource::Fit::EndsBlock:
+        AfxMessageBox(QStringLiteral("Row %1 of the drawing would end the block %2 early; change it before saving.")
+                          .arg(plan.endingRow + 1)
+                          .arg(title));
+        return false;
+    case CBlockSource::Fit::Changed: {
+        const QString question = QStringLiteral(
+            "The block %1 has been changed by another program since it was opened. Overwrite the block?\n"
+            "No saves the drawing under another name.");
+        const MsgAnswer answer = AfxMessageBox(question.arg(title), MsgButtons::YesNoCancel);
+        if (answer == MsgAnswer::No)
+            RequestSaveAs();
+        if (answer != MsgAnswer::Yes)
+            return false;
+        break;
+    }
+    case CBlockSource::Fit::Lost: {
+        const QString question = QStringLiteral("The block %1 can no longer be found in %2: another program has "
+                                                "changed it. Save the drawing under another name?");
+        if (AfxMessageBox(question.arg(title, FileName(path)), MsgButtons::YesNo) == MsgAnswer::Yes)
+            RequestSaveAs();
+        return false;
+    }
+    }
+    if (!ReportSave(textfile::SaveFile(path, plan.bytes)))
+        return false;
+    TakeSaved(plan.bytes);
+    m_block->Saved(plan);
+    FollowJoinedBlock();
+    return true;
+}
+
+void COrvendalDoc::FollowJoinedBlock()
+{
+    QByteArrayList held = codeblock::TrimmedText(m_block->Block());
+    while (!held.isEmpty() && held.last().isEmpty())
+        held.removeLast();
+    if (held == TrimmedRows())
+        return;
+    CGridRows scratch;
+    if (!AllocGrid(scratch, kMaxSize, kMaxSize))
+        return;
+    textfile::CGridTextReader reader(scratch, kMaxSize, kMaxSize);
+    const QByteArray text = m_block->DrawingText();
+    reader.Feed(text.constData(), text.size());
+    reader.Finish();
+    ResetUndo();
+    if (!TakeScratch(scratch, reader.Extent(), m_block->Title()))
+        return;
+    UpdateAllViews(nullptr);
+    if (noticed)
+        noticed(QStringLiteral("The new block joined the comment around it: the drawing is now %1.")
+                    .arg(m_block->Title()));
+}
+
+bool COrvendalDoc::StartNewBlock(const QString &location)
+{
+    QString file;
+    int line = 0;
+    if (!CBlockSource::ParseLocation(location, file, line)) {
+        AfxMessageBox(QStringLiteral("%1 does not name a line of a file (FILE:LINE)").arg(location));
+        return false;
+    }
+    auto source = std::make_unique<CBlockSource>();
+    const CBlockSource::ReadResult read = source->StartNew(file, line);
+    if (read != CBlockSource::ReadResult::Ok) {
+        AfxMessageBox(CBlockSource::ErrorText(read, file, line));
+        return false;
+    }
+    m_block = std::move(source);
+    m_cutOnOpen = false;
+    SetPathName(m_block->File());
+    SetModifiedFlag(false);
+    return true;
+}
+
+QByteArrayList COrvendalDoc::TrimmedRows() const
+{
+    QByteArrayList rows;
+    for (int r = 0; r < m_height; ++r) {
+        int len = m_width;
+        while (len > 0 && m_rows[r][len - 1] == ' ')
+            --len;
+        rows.append(QByteArray(m_rows[r], len));
+    }
+    while (!rows.isEmpty() && rows.last().isEmpty())
+        rows.removeLast();
+    return rows;
+}
+
+QString COrvendalDoc::FileOf(const QString &opened) const
+{
+    QString file;
+    int line = 0;
+    return CBlockSource::ParseLocation(opened, file, line) ? QFileInfo(file).absoluteFilePath() : opened;
+}
+
+QString COrvendalDoc::Location() const
+{
+    // A new block has no place in the file yet: it has no name to open it
+    // again, and a recovered copy is saved under a name asked for.
+    return m_block && GetPathName() == m_block->File() ? m_block->Location() : GetPathName();
+}
+
+QString COrvendalDoc::TitleFor(const QString &path) const
+{
+    return m_block && path == m_block->File() ? m_block->Title() : CDocument::TitleFor(path);
+}
+
+bool COrvendalDoc::KeepsOtherChanges(const QString &target) const
+{
+    return m_block && target == m_block->File();
+}
+
+bool COrvendalDoc::TakeRecoveredPath(const QString &path)
+{
+    QString file;
+    int line = 0;
+    if (!CBlockSource::ParseLocation(path, file, line)) {
+        SetPathName(path);
+        return true;
+    }
+    auto source = std::make_unique<CBlockSource>();
+    if (source->Read(file, line) != CBlockSource::ReadResult::Ok) {
+        ClearPathName();
+        return false;
+    }
+    m_block = std::move(source);
+    SetPathName(m_block->File());
+    return true;
+}
+
 bool COrvendalDoc::TakeRecovered(int width, int height, const QByteArray &cells, const CFileForm *form)
 {
     if (width < kMinSize || width > kMaxSize || height < kMinSize || height > kMaxSize
         || cells.size() != qsizetype(width) * height)
         return false;
+    const QSize before(m_width, m_height);
     if ((width != m_width || height != m_height || !m_rows) && !ReplaceGrids(width, height))
         return false;
     for (int r = 0; r < height; ++r)
         std::memcpy(m_rows[r], cells.constData() + qsizetype(r) * width, size_t(width));
     m_form = form ? *form : CFileForm::NewDrawing(LineEnd::CRLF);
     ResetUndo();
-    if (HasSelection()
-        && (std::max(m_selX1, m_selX2) >= m_width || std::max(m_selY1, m_selY2) >= m_height))
+    m_block.reset();
+    if (!SelectionFits(before))
         ClearSelection();
     SetModifiedFlag(true);
     UpdateAllViews(nullptr);
@@ -353,7 +567,17 @@ void COrvendalDoc::PushUndo()
         m_undoOldest = (m_undoOldest + 1) % kUndoSlots;
     // A new step leads away from what Undo took back: it cannot come back.
     m_undoNewest = m_undoCurrent;
-    CopyGrid(m_rows, m_undo[m_undoCurrent]);
+    m_undoSelection[m_undoCurrent] = CStepSelection{};
+    // A slot last used at another size (before the grid grew) is made anew.
+    CGridRows &slot = m_undo[m_undoCurrent];
+    if (m_rows && slot && (slot.width != m_width || slot.height != m_height))
+        AllocGrid(slot, m_width, m_height);
+    CopyGrid(m_rows, slot);
+}
+
+void COrvendalDoc::KeepSelectionWithStep()
+{
+    m_undoSelection[m_undoCurrent] = CStepSelection{true, m_selX1, m_selY1, m_selX2, m_selY2};
 }
 
 void COrvendalDoc::ResetUndo()
@@ -384,27 +608,101 @@ void COrvendalDoc::OnEditRedo()
     UpdateAllViews(nullptr);
 }
 
-// Snapshots have the grid's shape, so exchanging the two copies no cell. A
-// ring whose allocation failed has nothing to give.
+// Exchanging the two grids copies no cell; the snapshot brings its own size
+// (the grid before a placement grew it). A ring whose allocation failed has
+// nothing to give.
 void COrvendalDoc::ExchangeWithSnapshot(int slot)
 {
     CGridRows &snapshot = m_undo[slot];
-    if (m_rows && snapshot)
-        std::swap(m_rows, snapshot);
+    if (!m_rows || !snapshot)
+        return;
+    const QSize before(m_width, m_height);
+    std::swap(m_rows, snapshot);
+    m_width = m_rows.width;
+    m_height = m_rows.height;
+    CStepSelection &kept = m_undoSelection[slot];
+    if (kept.kept) {
+        CStepSelection now{true, m_selX1, m_selY1, m_selX2, m_selY2};
+        m_selX1 = kept.x1;
+        m_selY1 = kept.y1;
+        m_selX2 = kept.x2;
+        m_selY2 = kept.y2;
+        kept = now;
+    }
+    if (!SelectionFits(before))
+        ClearSelection();
 }
 
 // ---- Placement and region text -----------------------------------------------
 
-void COrvendalDoc::PlaceText(const char *text, Blanks blanks)
+namespace {
+
+// The columns and rows a text covers from its first cell: its widest line and
+// the lines up to the last one holding a character. CR takes no cell.
+QSize TextExtent(const char *text)
+{
+    int widest = 0;
+    int rows = 0;
+    int column = 0;
+    int row = 0;
+    for (const char *p = text; *p; ++p) {
+        if (*p == '\r')
+            continue;
+        if (*p == '\n') {
+            ++row;
+            column = 0;
+            continue;
+        }
+        widest = std::max(widest, ++column);
+        rows = row + 1;
+    }
+    return QSize(widest, rows);
+}
+
+} // namespace
+
+QSize COrvendalDoc::PlaceText(const char *text, Blanks blanks)
 {
     // Callers make sure of a selection; an anchor outside the grid would
     // write outside it, so such a call does nothing at all.
     if (m_selX1 < 0 || m_selX1 >= m_width || m_selY1 < 0 || m_selY1 >= m_height || !m_rows)
-        return;
-    // 1. Start at the anchor. 2. One undo step, even for an empty text.
-    int col = m_selX1;
-    int row = m_selY1;
+        return QSize(0, 0);
+    const QSize extent = TextExtent(text);
+    const int needColumns = m_selX1 + extent.width();
+    const int needRows = m_selY1 + extent.height();
+    // 1. One undo step, even for an empty text, and with the old size.
     PushUndo();
+    // 2. Grown for what reaches past the edges, up to the largest grid.
+    const int width = std::max(m_width, std::min(needColumns, kMaxSize));
+    const int height = std::max(m_height, std::min(needRows, kMaxSize));
+    if (width != m_width || height != m_height)
+        GrowTo(width, height);
+    Place(text, extent, blanks);
+    return QSize(std::max(0, needColumns - m_width), std::max(0, needRows - m_height));
+}
+
+// Rebuilds the grid at a larger size with its cells in place. The ring keeps
+// its snapshots at the size they were taken; a failed allocation leaves the
+// grid as it was, and the text is cut at its edges.
+bool COrvendalDoc::GrowTo(int width, int height)
+{
+    CGridRows grown;
+    if (!AllocGrid(grown, width, height))
+        return false;
+    for (int r = 0; r < m_height; ++r)
+        std::memcpy(grown[r], m_rows[r], static_cast<size_t>(m_width));
+    m_rows = std::move(grown);
+    m_width = width;
+    m_height = height;
+    return true;
+}
+
+void COrvendalDoc::Place(const char *text, QSize placed, Blanks blanks)
+{
+    const int left = m_selX1;
+    const int top = m_selY1;
+    int col = left;
+    int row = top;
     // 3. Only LF starts a line; CR is ignored; what leaves the grid is dropped.
     for (const char *p = text; *p; ++p) {
         if (*p == '\r')
@@ -412,18 +710,62 @@ void COrvendalDoc::PlaceText(const char *text, Blanks blanks)
         if (*p == '\n') {
             if (++row == m_height)
                 break;
-            col = m_selX1;
+            col = left;
             continue;
         }
         if (col < m_width && (blanks == Blanks::Cover || *p != ' '))
             m_rows[row][col] = *p;
         ++col;
     }
-    // 4. However the loop ended: the selection goes, 5. every view repaints,
-    // 6. the drawing is modified.
-    ClearSelection();
+    // 4. However the loop ended: the placed text is the selection (an
+    // insertion point at the anchor for a text of no cells), so a Ctrl+drag
+    // moves it at once, 5. every view repaints, 6. the drawing is modified.
+    if (placed.isEmpty()) {
+        m_selX2 = left;
+        m_selY2 = top;
+    } else {
+        m_selX2 = std::min(left + placed.width(), m_width);
+        m_selY2 = std::min(top + placed.height(), m_height);
+    }
     UpdateAllViews(nullptr);
     SetModifiedFlag(true);
+}
+
+QString COrvendalDoc::CutMessage(QSize cut)
+{
+    QStringList parts;
+    if (cut.width() > 0)
+        parts << (cut.width() == 1 ? QStringLiteral("1 column") : QStringLiteral("%1 columns").arg(cut.width()));
+    if (cut.height() > 0)
+        parts << (cut.height() == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(cut.height()));
+    return QStringLiteral("The text reaches past the largest drawing (%1 x %1 characters): %2 of it cut.")
+        .arg(kMaxSize)
+        .arg(parts.join(QStringLiteral(" and ")));
+}
+
+void COrvendalDoc::SayCut(QSize cut)
+{
+    if ((cut.width() > 0 || cut.height() > 0) && m_host)
+        m_host->ShowStatusMessage(CutMessage(cut));
+}
+
+void COrvendalDoc::SelectAll()
+{
+    m_selX1 = 0;
+    m_selY1 = 0;
+    m_selX2 = m_width;
+    m_selY2 = m_height;
+    UpdateAllViews(nullptr);
+}
+
+bool COrvendalDoc::SelectionFits(QSize before) const
+{
+    if (!HasSelection())
+        return true;
+    const bool edgeColumn = m_selX2 == m_width && before.width() == m_width;
+    const bool edgeRow = m_selY2 == m_height && before.height() == m_height;
+    return m_selX1 >= 0 && m_selY1 >= 0 && m_selX1 < m_width && m_selY1 < m_height && m_selX2 >= 0
+           && m_selY2 >= 0 && (m_selX2 < m_width || edgeColumn) && (m_selY2 < m_height || edgeRow);
 }
 
 QRect COrvendalDoc::SelectedCells() const
@@ -505,7 +847,7 @@ void COrvendalDoc::OnEditPaste(Blanks blanks)
         return;
     const std::optional<QByteArray> text = m_host->ClipboardText();
     if (text)
-        PlaceText(text->constData(), blanks);
+        SayCut(PlaceText(text->constData(), blanks));
 }
 
 // Paste with the text's blanks left out, so a part can be laid over a drawing.
@@ -522,7 +864,7 @@ void COrvendalDoc::OnInsertText()
     }
     QByteArray text;
     if (m_host && m_host->AskText(text))
-        PlaceText(text.constData());
+        SayCut(PlaceText(text.constData()));
 }
 
 void COrvendalDoc::OnInsertLibrary()
@@ -537,7 +879,7 @@ void COrvendalDoc::OnInsertLibrary()
     QByteArray text;
     switch (textfile::ReadLibraryFile(path, text)) {
     case textfile::ReadResult::Ok:
-        PlaceText(text.constData());
+        SayCut(PlaceText(text.constData()));
         return;
     case textfile::ReadResult::TooLarge:
         AfxMessageBox(QStringLiteral("This library file is too large: at most %1 characters can be inserted.")

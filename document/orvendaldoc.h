@@ -3,12 +3,16 @@
 #include "document/drawingexport.h"
 #include "document/fileform.h"
 #include "document/gridrows.h"
-#include "shell/framework/document.h"
+#include "document/textfile.h"
+#include "framework/document.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
+#include <QSize>
 #include <memory>
 #include <vector>
 
+class CBlockSource;
 class CDocHost;
 
 // Whether the blanks of a text or block written into the grid cover the cells
@@ -32,6 +36,23 @@ public:
     bool OnNewDocument() override;
     bool OnOpenDocument(const QString &path) override;
     bool OnSaveDocument(const QString &path) override;
+    // "FILE:LINE" opens the code or comment block around that line of FILE
+    // as the drawing; its saves write back only the block.
+    QString FileOf(const QString &opened) const override;
+    QString Location() const override;
+    QString TitleFor(const QString &path) const override;
+    bool KeepsOtherChanges(const QString &target) const override;
+    // The block the drawing was read from, or null for a whole file.
+    const CBlockSource *BlockSource() const { return m_block.get(); }
+    // A recovered drawing's path: a block's location binds the drawing to
+    // that block again (the grid stays); false, with no path, when the block
+    // cannot be found, so that Save asks for a name.
+    bool TakeRecoveredPath(const QString &path);
+    // File > New Block... and --new-block FILE:LINE, after a New: the blank
+    // drawing becomes a new block that the first save inserts after LINE of
+    // FILE. False, with the message shown and the drawing as it was, when
+    // no block can go there.
+    bool StartNewBlock(const QString &location);
     // Puts a recovered drawing in place of the current one: its size and its
     // height rows of width cells, with an empty undo ring, marked modified.
     // The size is not remembered for the next start. False when the grids
@@ -55,9 +76,17 @@ public:
     void OnEditRedo();
     bool CanUndo() const { return m_undoCurrent != m_undoOldest; }
     bool CanRedo() const { return m_undoCurrent != m_undoNewest; }
+    // The step just pushed brings the selection back with its grid: Undo
+    // restores the selection as it is now, Redo the one it had after the step
+    // (a block move's selection travels with the block).
+    void KeepSelectionWithStep();
 
-    // Writes a zero-terminated text from the selection's anchor.
-    void PlaceText(const char *text, Blanks blanks = Blanks::Cover);
+    // Writes a zero-terminated text from the selection's anchor. A text that
+    // reaches past the right or bottom edge grows the grid to hold it, up to
+    // the largest grid, in the same undo step; the placed text is selected
+    // afterwards. Returns the columns and rows cut at the largest grid (0 x 0
+    // when none).
+    QSize PlaceText(const char *text, Blanks blanks = Blanks::Cover);
     // The region's text, each row followed by CR LF; blanks the cells when
     // `erase` is set. The selection's rectangle, or the whole grid without one.
     QByteArray RegionText(bool erase);
@@ -74,6 +103,13 @@ public:
     // the grid); a null rectangle without a selection.
     QRect SelectedCells() const;
     void ClearSelection() { m_selX1 = m_selY1 = m_selX2 = m_selY2 = -1; }
+    // Edit > Select All: every cell, the far corner on the grid's bottom-right
+    // edge.
+    void SelectAll();
+    // Whether the selection still lies in the grid: the anchor on a cell, the
+    // far corner on a cell, or on the right or bottom edge where it lay on
+    // that same edge of the grid before (`before`, the size it was made on).
+    bool SelectionFits(QSize before) const;
 
     // Grid memory at the current size. Each shows "Memory error" (the table
     // of snapshots: "Memory Error!") and fails, leaving nothing half built.
@@ -89,6 +125,10 @@ public:
     void OnEditPasteTransparent();
     void OnInsertText();
     void OnInsertLibrary();
+
+    // What a placement that reached past the largest grid lost, for the
+    // status bar's message pane.
+    static QString CutMessage(QSize cut);
 
     // Fields, in this order.
     int m_undoOldest = 0;
@@ -107,6 +147,14 @@ public:
     int m_height = 24;
     // The open file held more than the largest grid; saving over it asks.
     bool m_cutOnOpen = false;
+    // The selection each undo slot brings back with its grid, when its step
+    // keeps one (KeepSelectionWithStep).
+    struct CStepSelection
+    {
+        bool kept = false;
+        int x1 = -1, y1 = -1, x2 = -1, y2 = -1;
+    };
+    CStepSelection m_undoSelection[kUndoSlots];
     // How the file the drawing came from is laid out, for the next save.
     CFileForm m_form;
 
@@ -115,7 +163,26 @@ private:
     bool ReplaceGrids(int width, int height);
     void CopyGrid(const CGridRows &from, CGridRows &to) const;
     void ExchangeWithSnapshot(int slot);
+    bool GrowTo(int width, int height);
+    void Place(const char *text, QSize placed, Blanks blanks);
+    void SayCut(QSize cut);
     void RegisterCommands();
+    bool OpenBlock(const QString &file, int line);
+    // The scratch grid read at an open becomes the drawing: grown to fit the
+    // extent, never shrunk; what lies beyond the largest grid is cut and said.
+    bool TakeScratch(CGridRows &scratch, const textfile::CGridExtent &extent, const QString &name);
+    bool SaveBlock(const QString &path);
+    // After a save: a new comment that joined the comment around it makes
+    // that whole comment the drawing.
+    void FollowJoinedBlock();
+    // Shows a failed save's message; true for a good one.
+    bool ReportSave(textfile::SaveResult result);
+    // After a good save: the file holds these bytes and what is shown.
+    void TakeSaved(const QByteArray &bytes);
+    // The drawing's rows as a block holds them: trailing blanks trimmed and
+    // trailing blank rows dropped.
+    QByteArrayList TrimmedRows() const;
 
     CDocHost *m_host;
+    std::unique_ptr<CBlockSource> m_block;
 };

@@ -2,7 +2,7 @@
 
 #include "document/fileform.h"
 #include "document/gridrows.h"
-#include "shell/framework/filestamp.h"
+#include "framework/filestamp.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "document/inplacesink.h"
 #include "document/replacesink.h"
-#include "shell/framework/filestamp.h"
+#include "framework/filestamp.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,29 +24,38 @@ namespace {
 // file.
 constexpr qint64 kChunk = 64 * 1024;
 
+// A piece of the input in a buffer of the reader's caller; a negative count is
+// a read error.
+struct CPiece
+{
+    qint64 size;
+    const char *data;
+};
+
+// Feeds the pieces that `next` reads to the reader until it wants no more.
 // With a digest, every byte read goes into it too, and once the reader wants
 // no more the rest of the file is read for the digest alone (up to what it
-// covers); a digest that could not take the whole file is left empty.
-template <typename Reader>
-ReadResult ReadChunks(QIODevice &device, Reader &reader, QByteArray *digestOut = nullptr)
+// covers); a digest that could not take the whole file is left empty. `next`
+// is told whether the reader still wants what it reads.
+template <typename Reader, typename NextPiece>
+ReadResult ReadPieces(Reader &reader, QByteArray *digestOut, NextPiece next)
 {
-    QByteArray chunk(kChunk, Qt::Uninitialized);
     CFileDigest digest;
     bool wanted = true;
     for (;;) {
-        const qint64 n = device.read(chunk.data(), kChunk);
-        if (n < 0) {
+        const CPiece piece = next(wanted);
+        if (piece.size < 0) {
             if (wanted)
                 return ReadResult::ReadFailed;
             if (digestOut)
                 digestOut->clear();
             return ReadResult::Ok;
         }
-        if (n == 0)
+        if (piece.size == 0)
             break;
         if (digestOut)
-            digest.Add(chunk.constData(), n);
-        if (wanted && !reader.Feed(chunk.constData(), n)) {
+            digest.Add(piece.data, piece.size);
+        if (wanted && !reader.Feed(piece.data, piece.size)) {
             wanted = false;
             if (!digestOut)
                 return ReadResult::Ok;
@@ -59,6 +68,14 @@ ReadResult ReadChunks(QIODevice &device, Reader &reader, QByteArray *digestOut =
     if (digestOut)
         *digestOut = digest.Result();
     return ReadResult::Ok;
+}
+
+template <typename Reader>
+ReadResult ReadChunks(QIODevice &device, Reader &reader, QByteArray *digestOut = nullptr)
+{
+    QByteArray chunk(kChunk, Qt::Uninitialized);
+    return ReadPieces(reader, digestOut,
+                      [&](bool) { return CPiece{device.read(chunk.data(), kChunk), chunk.constData()}; });
 }
 
 } // namespace
@@ -407,8 +424,7 @@ void ReadGridText(const QByteArray &bytes, CGridRows &rows, int width, int heigh
 }
 
 // With a form, the input goes straight into the form's bytes, up to what a
-// form keeps, and on through a chunk of its own. With a digest, every byte
-// read goes into it too, as in ReadChunks.
+// form keeps, and on through a chunk of its own.
 ReadResult ReadFormChunks(QIODevice &device, CGridTextReader &reader, CFileForm &form, QByteArray *digestOut)
 {
     QByteArray &kept = form.bytes;
@@ -417,51 +433,22 @@ ReadResult ReadFormChunks(QIODevice &device, CGridTextReader &reader, CFileForm 
     if (!device.isSequential())
         kept.reserve(std::clamp<qint64>(device.size() - device.pos() + 1, 1, CFileForm::kKeptLimit));
     QByteArray chunk;
-    CFileDigest digest;
-    bool wanted = !reader.Done();
-    for (;;) {
+    return ReadPieces(reader, digestOut, [&](bool wanted) {
         const qint64 room = CFileForm::kKeptLimit - kept.size();
-        qint64 n = 0;
-        const char *data = nullptr;
         if (room > 0 && wanted) {
             const qsizetype old = kept.size();
             // What was reserved in one read; past it, a chunk at a time.
             const qint64 spare = kept.capacity() - old;
             const qint64 want = std::min(spare > 0 ? spare : kChunk, room);
             kept.resize(old + want);
-            n = device.read(kept.data() + old, want);
+            const qint64 n = device.read(kept.data() + old, want);
             kept.resize(old + std::max<qint64>(n, 0));
-            data = kept.constData() + old;
-        } else {
-            if (chunk.isEmpty())
-                chunk.resize(kChunk);
-            n = device.read(chunk.data(), kChunk);
-            data = chunk.constData();
+            return CPiece{n, kept.constData() + old};
         }
-        if (n < 0) {
-            if (wanted)
-                return ReadResult::ReadFailed;
-            if (digestOut)
-                digestOut->clear();
-            return ReadResult::Ok;
-        }
-        if (n == 0)
-            break;
-        if (digestOut)
-            digest.Add(data, n);
-        if (wanted && !reader.Feed(data, n)) {
-            wanted = false;
-            if (!digestOut)
-                return ReadResult::Ok;
-        }
-        if (!wanted && digest.Full())
-            break;
-    }
-    if (wanted)
-        reader.Finish();
-    if (digestOut)
-        *digestOut = digest.Result();
-    return ReadResult::Ok;
+        if (chunk.isEmpty())
+            chunk.resize(kChunk);
+        return CPiece{device.read(chunk.data(), kChunk), chunk.constData()};
+    });
 }
 
 ReadResult ReadGridFrom(QIODevice &device, CGridRows &rows, int width, int height, CGridExtent *extent,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/fileform.h"
+#include "document/filesink.h"
 #include "document/gridrows.h"
 
 #include <QByteArray>
@@ -40,21 +41,6 @@ QByteArray FormFileText(const CGridRows &rows, int width, int height, const CFil
 bool RowShowsLine(const char *row, int width, const CFileForm &form, const CFileLine &line);
 
 enum class SaveResult { Ok, OpenFailed, WriteFailed, CommitFailed };
-
-// Where a save goes. The real ones replace the file through a temporary file
-// and a rename (CReplaceSink) or rewrite it in place from a backup
-// (CInPlaceSink); tests put in one that fails on cue.
-class CFileSink
-{
-public:
-    virtual ~CFileSink() = default;
-    virtual bool Open() = 0;
-    // Writes every byte in one go; false when the write failed or fell short.
-    virtual bool WriteAll(const QByteArray &bytes) = 0;
-    virtual bool Commit() = 0;
-    // Gives up the new file; the old one stays as it was.
-    virtual void Cancel() = 0;
-};
 
 // Opens, writes and commits; cancels after a failed write.
 SaveResult SaveThrough(CFileSink &sink, const QByteArray &bytes);

@@ -25,6 +25,7 @@ bool CTypingRun::Sync()
         m_margin = m_column;
         m_marginFromNext = false;
         m_writtenColumn = m_writtenRow = -1;
+        m_full = false;
     }
     return true;
 }
@@ -50,6 +51,7 @@ void CTypingRun::SetPoint(int column, int row)
 {
     m_column = column;
     m_row = row;
+    m_full = false;
     m_doc.m_selX1 = m_doc.m_selX2 = column;
     m_doc.m_selY1 = m_doc.m_selY2 = row;
 }
@@ -62,10 +64,16 @@ bool CTypingRun::Type(unsigned char byte)
         m_margin = m_column;
         m_marginFromNext = false;
     }
+    if (m_full) {
+        m_edgeReached = true;
+        return false;
+    }
     TakeStep();
     Write(m_column, m_row, static_cast<char>(byte));
-    // In the last column the point stays, and the next character replaces this one.
-    SetPoint(std::min(m_column + 1, m_doc.m_width - 1), m_row);
+    if (m_column + 1 < m_doc.m_width)
+        SetPoint(m_column + 1, m_row);
+    else
+        m_full = true;
     return true;
 }
 

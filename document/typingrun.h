@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 class COrvendalDoc;
 
 // Typing at the insertion point: each key writes or moves the point one
@@ -17,8 +19,12 @@ public:
     // a line feed or a Ctrl-Z, nor any other control byte.
     static bool IsTypedCharacter(unsigned char byte);
 
-    // Writes the character at the insertion point and moves it right.
+    // Writes the character at the insertion point and moves it right. In the
+    // last column the point stays and the cell keeps the first character
+    // typed into it: the next one is refused and EdgeReached says so.
     bool Type(unsigned char byte);
+    // Whether the last Type was refused at the right edge; asking clears it.
+    bool TakeEdgeReached() { return std::exchange(m_edgeReached, false); }
     // Moves the point left and blanks the cell it lands on.
     bool Backspace();
     // To the next row, at the column where the typing began.
@@ -53,4 +59,7 @@ private:
     int m_writtenColumn = -1;
     int m_writtenRow = -1;
     char m_written = 0;
+    // The point is in the last column on the character the run typed there.
+    bool m_full = false;
+    bool m_edgeReached = false;
 };

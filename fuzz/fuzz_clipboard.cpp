@@ -7,7 +7,7 @@
 #include "fuzz/fuzzsupport.h"
 
 #include "document/cliptext.h"
-#include "shell/commands/commandids.h"
+#include "commands/commandids.h"
 
 #include <algorithm>
 
@@ -106,21 +106,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(unicode.size() == copied.size());
     FUZZ_CHECK(cliptext::ClipboardTextToCells(unicode) == copied);
 
-    // Paste at (px, py): the rectangle comes back with its shape, clipped.
+    // Paste at (px, py): the rectangle comes back with its shape, the grid
+    // grown for what reaches past its edges, and it is selected.
     host.m_clipboard = cliptext::ClipboardTextToCells(unicode);
     doc.m_selX1 = doc.m_selX2 = px;
     doc.m_selY1 = doc.m_selY2 = py;
     FUZZ_CHECK(doc.RunCommand(ids::ID_EDIT_PASTE));
-    FuzzCheckDocument(doc, width, height);
-    for (int r = top; r < bottom; ++r) {
-        for (int c = left; c < right; ++c) {
-            const int tr = py + r - top;
-            const int tc = px + c - left;
-            if (tr < height && tc < width)
-                after[tr * width + tc] = before[r * width + c];
-        }
-    }
-    FUZZ_CHECK(FuzzCells(doc) == after);
-    FUZZ_CHECK(doc.m_selX1 == -1);
+    const CFuzzPlaced placed = FuzzPlaced(after, width, height, px, py, copied);
+    FuzzCheckDocument(doc, placed.width, placed.height);
+    FUZZ_CHECK(FuzzCells(doc) == placed.cells);
+    FUZZ_CHECK(doc.m_selX1 == px && doc.m_selY1 == py && doc.m_selX2 == placed.x2 && doc.m_selY2 == placed.y2);
     return 0;
 }

@@ -5,6 +5,8 @@
 // arguments and the tree: a file named as an input holds the same bytes
 // afterwards; an export refused for writing over an input changes nothing
 // at all; the status is 0 exactly when nothing was said, and otherwise 1 or 2.
+// Now and then a Markdown file joins the tree and its blocks are drawings:
+// one named FILE:LINE among the arguments, or all of them by --export-blocks.
 #include "fuzz/fuzzsupport.h"
 
 #include "shell/app/commandline.h"
@@ -124,6 +126,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         else
             args << Spelling(in, root, kNames[in.Range(0, kNameCount - 1)]);
     }
+    const int blocks = in.Range(0, 3);  // 2: one block among the inputs; 3: --export-blocks
+    if (blocks >= 2) {
+        const QByteArray markdown = "# r\n\n```\n+--+\n|" + in.Rest().left(in.Range(0, 8)).replace('`', '|')
+                                    + "|\n```\n\n~~~text\n-x-\n~~~\n";
+        QFile f(root + QStringLiteral("/r.md"));
+        FUZZ_CHECK(f.open(QIODevice::WriteOnly) && f.write(markdown) == markdown.size());
+    }
+    if (blocks == 2)
+        args << Spelling(in, root, "r.md") + QStringLiteral(":%1").arg(in.Range(1, 12));
+    else if (blocks == 3)
+        args = QStringList{"--export-blocks", Spelling(in, root, "r.md"), Spelling(in, root, kNames[in.Range(0, kNameCount - 1)]),
+                           "--format", "txt", "--jobs", "2"};
     CCommandLineInfo info;
     ParseCommandLine(args, info);
     if (info.m_exportMode == CCommandLineInfo::NoExport)
@@ -134,9 +148,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QMap<QString, QByteArray> before = Snapshot(root);
     QMap<QString, QByteArray> inputs;
-    for (const QString &input : info.m_exportInputs)
+    for (const QString &input : info.m_exportInputs) {
         if (QFileInfo(input).isFile())
             inputs[input] = FuzzReadFile(input);
+        else if (const qsizetype colon = input.lastIndexOf(QLatin1Char(':')); colon > 0 && QFileInfo(input.left(colon)).isFile())
+            inputs[input.left(colon)] = FuzzReadFile(input.left(colon));
+    }
+    if (QFileInfo(info.m_exportBlocksOf).isFile())
+        inputs[info.m_exportBlocksOf] = FuzzReadFile(info.m_exportBlocksOf);
 
     QStringList errors;
     QByteArray standardOutput;

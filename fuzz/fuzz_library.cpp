@@ -5,7 +5,7 @@
 #include "fuzz/fuzzsupport.h"
 
 #include "document/textfile.h"
-#include "shell/commands/commandids.h"
+#include "commands/commandids.h"
 
 #include <algorithm>
 
@@ -67,15 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     host.m_libraryPath = FuzzWriteFile(QStringLiteral("part.txt"), file);
     FuzzMessages().clear();
     FUZZ_CHECK(doc.RunCommand(ids::ID_INSERT_LIBRARY));
-    FuzzCheckDocument(doc, width, height);
     if (!tooLarge) {
-        QByteArray placed = before;
-        FuzzPlace(placed, width, height, x, y, expected);
+        const CFuzzPlaced placed = FuzzPlaced(before, width, height, x, y, expected);
+        FuzzCheckDocument(doc, placed.width, placed.height);
         FUZZ_CHECK(FuzzMessages().isEmpty());
-        FUZZ_CHECK(FuzzCells(doc) == placed);
-        FUZZ_CHECK(doc.m_selX1 == -1);
+        FUZZ_CHECK(FuzzCells(doc) == placed.cells);
+        FUZZ_CHECK(doc.m_selX1 == x && doc.m_selX2 == placed.x2 && doc.m_selY2 == placed.y2);
         FUZZ_CHECK(doc.CanUndo() && doc.IsModified());
     } else {
+        FuzzCheckDocument(doc, width, height);
         // Refused with a message, the drawing and the insertion point kept.
         FUZZ_CHECK(FuzzMessages().size() == 1);
         FUZZ_CHECK(FuzzCells(doc) == before);

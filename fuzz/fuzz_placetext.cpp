@@ -1,7 +1,8 @@
 // Text placement from every anchor of every grid size. The input chooses the
 // size, the selection (anchor and far corner), then is the text. The grid
-// must hold the text's lines from the anchor column, clipped to the grid,
-// the selection must be cleared and one Undo must give the old cells back.
+// must grow to hold the text's lines from the anchor column, up to the
+// largest grid, the placed text must be selected, and one Undo must give the
+// old size and cells back.
 #include "fuzz/fuzzsupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -26,25 +27,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     doc.m_selX2 = x2;
     doc.m_selY2 = y2;
 
-    QByteArray expected = before;
-    FuzzPlace(expected, width, height, x1, y1, QByteArray(text.constData()));
+    const CFuzzPlaced placed = FuzzPlaced(before, width, height, x1, y1, QByteArray(text.constData()));
     doc.PlaceText(text.constData());
-    FuzzCheckDocument(doc, width, height);
-    FUZZ_CHECK(FuzzCells(doc) == expected);
-    FUZZ_CHECK(doc.m_selX1 == -1 && doc.m_selY1 == -1 && doc.m_selX2 == -1 && doc.m_selY2 == -1);
+    FuzzCheckDocument(doc, placed.width, placed.height);
+    FUZZ_CHECK(FuzzCells(doc) == placed.cells);
+    FUZZ_CHECK(doc.m_selX1 == x1 && doc.m_selY1 == y1 && doc.m_selX2 == placed.x2 && doc.m_selY2 == placed.y2);
     FUZZ_CHECK(doc.IsModified());
     FUZZ_CHECK(doc.CanUndo());
 
+    // One Undo takes back the text and the growth; a selection past the old
+    // edges goes with them.
     doc.OnEditUndo();
     FuzzCheckDocument(doc, width, height);
     FUZZ_CHECK(FuzzCells(doc) == before);
-    FUZZ_CHECK(doc.m_selX1 == -1);
+    FUZZ_CHECK(doc.m_selX1 == -1 || (doc.m_selX1 == x1 && doc.m_selY1 == y1));
     FUZZ_CHECK(!doc.CanUndo());
 
     // Redo puts the placed text back, and Undo can take it away again.
     doc.OnEditRedo();
-    FuzzCheckDocument(doc, width, height);
-    FUZZ_CHECK(FuzzCells(doc) == expected);
+    FuzzCheckDocument(doc, placed.width, placed.height);
+    FUZZ_CHECK(FuzzCells(doc) == placed.cells);
     FUZZ_CHECK(!doc.CanRedo() && doc.CanUndo());
     return 0;
 }

@@ -8,8 +8,8 @@
 // or https one, and the zoom is one of its steps and comes back the same.
 #include "fuzz/fuzzsupport.h"
 
-#include "shell/framework/settingsstore.h"
-#include "shell/framework/stdsettings.h"
+#include "framework/settingsstore.h"
+#include "framework/stdsettings.h"
 #include "shell/main_frame/helppages.h"
 #include "view/cells/zoom.h"
 #include "view/strokes/strokerules.h"

@@ -1,6 +1,6 @@
 #include "fuzz/fuzzsupport.h"
 
-#include "shell/framework/message.h"
+#include "framework/message.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,9 +160,13 @@ void FuzzCheckDocument(const COrvendalDoc &doc, int width, int height)
     FUZZ_CHECK(height >= COrvendalDoc::kMinSize && height <= COrvendalDoc::kMaxSize);
     CheckRows(doc.m_rows, width, height, true);
     // A snapshot that was never taken holds whatever the allocation left, so
-    // only its shape is checked.
-    for (const CGridRows &snapshot : doc.m_undo)
-        CheckRows(snapshot, width, height, false);
+    // only its shape is checked: the size it was taken at (a placement may
+    // have grown the grid since).
+    for (const CGridRows &snapshot : doc.m_undo) {
+        FUZZ_CHECK(snapshot.width >= COrvendalDoc::kMinSize && snapshot.width <= COrvendalDoc::kMaxSize);
+        FUZZ_CHECK(snapshot.height >= COrvendalDoc::kMinSize && snapshot.height <= COrvendalDoc::kMaxSize);
+        CheckRows(snapshot, snapshot.width, snapshot.height, false);
+    }
     FUZZ_CHECK(doc.m_undoOldest >= 0 && doc.m_undoOldest < COrvendalDoc::kUndoSlots);
     FUZZ_CHECK(doc.m_undoCurrent >= 0 && doc.m_undoCurrent < COrvendalDoc::kUndoSlots);
     FUZZ_CHECK(doc.m_undoNewest >= 0 && doc.m_undoNewest < COrvendalDoc::kUndoSlots);
@@ -173,9 +177,11 @@ void FuzzCheckDocument(const COrvendalDoc &doc, int width, int height)
                < ring);
     if (doc.m_selX1 != -1) {
         FUZZ_CHECK(doc.m_selX1 >= 0 && doc.m_selX1 < width);
-        FUZZ_CHECK(doc.m_selX2 >= 0 && doc.m_selX2 < width);
+        // The far corner may stand on the right or bottom edge (Select All,
+        // placed text reaching the edge).
+        FUZZ_CHECK(doc.m_selX2 >= 0 && doc.m_selX2 <= width);
         FUZZ_CHECK(doc.m_selY1 >= 0 && doc.m_selY1 < height);
-        FUZZ_CHECK(doc.m_selY2 >= 0 && doc.m_selY2 < height);
+        FUZZ_CHECK(doc.m_selY2 >= 0 && doc.m_selY2 <= height);
     }
 }
 
@@ -259,4 +265,35 @@ void FuzzPlace(QByteArray &cells, int width, int height, int x, int y, const QBy
             cells[row * width + col] = b;
         ++col;
     }
+}
+
+CFuzzPlaced FuzzPlaced(const QByteArray &cells, int width, int height, int x, int y, const QByteArray &text)
+{
+    // The text's widest line and its last line holding a character.
+    int widest = 0;
+    int lines = 0;
+    int col = 0;
+    int row = 0;
+    for (const char b : text) {
+        if (b == '\r')
+            continue;
+        if (b == '\n') {
+            ++row;
+            col = 0;
+            continue;
+        }
+        widest = std::max(widest, ++col);
+        lines = row + 1;
+    }
+    CFuzzPlaced placed;
+    placed.width = std::max(width, std::min(x + widest, COrvendalDoc::kMaxSize));
+    placed.height = std::max(height, std::min(y + lines, COrvendalDoc::kMaxSize));
+    placed.cells = QByteArray(placed.width * placed.height, ' ');
+    for (int r = 0; r < height; ++r)
+        std::memcpy(placed.cells.data() + r * placed.width, cells.constData() + r * width, size_t(width));
+    FuzzPlace(placed.cells, placed.width, placed.height, x, y, text);
+    const bool none = widest == 0 || lines == 0;
+    placed.x2 = none ? x : std::min(x + widest, placed.width);
+    placed.y2 = none ? y : std::min(y + lines, placed.height);
+    return placed;
 }

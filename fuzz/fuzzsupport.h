@@ -97,6 +97,19 @@ void FuzzFillCells(COrvendalDoc &doc, const QByteArray &bytes);
 // text), any other byte is stored while the column is inside the grid.
 void FuzzPlace(QByteArray &cells, int width, int height, int x, int y, const QByteArray &text);
 
+// What a placement leaves: the grid grown to hold the text from (x, y), up to
+// the largest grid, its old cells kept in place and the text written over
+// them; and the selection's far corner, on the placed text's far edge.
+struct CFuzzPlaced
+{
+    QByteArray cells;
+    int width = 0;
+    int height = 0;
+    int x2 = 0;
+    int y2 = 0;
+};
+CFuzzPlaced FuzzPlaced(const QByteArray &cells, int width, int height, int x, int y, const QByteArray &text);
+
 QString FuzzWriteFile(const QString &name, const QByteArray &bytes);
 QByteArray FuzzReadFile(const QString &path);
 

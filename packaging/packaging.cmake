@@ -10,6 +10,31 @@ set(ORVENDAL_APP_ID org.orvendal.Orvendal)
 # below adds "-1" to it.
 
 set(ORVENDAL_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
+# The release date is typed once, in the trailer line of the newest entry of
+# packaging/changelog (" -- name <address>  Fri, 18 Dec 2026 12:00:00 +0000");
+# the manual page and the metainfo get it as ORVENDAL_RELEASE_DATE, 2026-12-18.
+file(STRINGS ${ORVENDAL_PACKAGING_DIR}/changelog ORVENDAL_CHANGELOG_TRAILER REGEX "^ -- " LIMIT_COUNT 1)
+if(NOT ORVENDAL_CHANGELOG_TRAILER MATCHES ", ([0-9]?[0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+    message(FATAL_ERROR "packaging/changelog: no release date in \"${ORVENDAL_CHANGELOG_TRAILER}\"")
+endif()
+set(ORVENDAL_RELEASE_YEAR ${CMAKE_MATCH_3})
+set(ORVENDAL_RELEASE_DAY ${CMAKE_MATCH_1})
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months ${CMAKE_MATCH_2} ORVENDAL_RELEASE_MONTH)
+if(ORVENDAL_RELEASE_MONTH LESS 0)
+    message(FATAL_ERROR "packaging/changelog: no month called ${CMAKE_MATCH_2}")
+endif()
+math(EXPR ORVENDAL_RELEASE_MONTH "${ORVENDAL_RELEASE_MONTH} + 1" OUTPUT_FORMAT DECIMAL)
+string(LENGTH "${ORVENDAL_RELEASE_MONTH}" length)
+if(length EQUAL 1)
+    set(ORVENDAL_RELEASE_MONTH 0${ORVENDAL_RELEASE_MONTH})
+endif()
+string(LENGTH "${ORVENDAL_RELEASE_DAY}" length)
+if(length EQUAL 1)
+    set(ORVENDAL_RELEASE_DAY 0${ORVENDAL_RELEASE_DAY})
+endif()
+set(ORVENDAL_RELEASE_DATE ${ORVENDAL_RELEASE_YEAR}-${ORVENDAL_RELEASE_MONTH}-${ORVENDAL_RELEASE_DAY})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ORVENDAL_PACKAGING_DIR}/changelog)
 set(ORVENDAL_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
 # One drawing of the icon serves the window and the desktop. The PNG sizes are
 # rendered from it by packaging/icons/render-icons.sh and kept in the tree, so

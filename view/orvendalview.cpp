@@ -2,21 +2,24 @@
 
 #include "document/drawingexport.h"
 #include "document/orvendaldoc.h"
-#include "shell/commands/commandids.h"
-#include "shell/framework/cmdui.h"
-#include "shell/framework/ui/framewnd.h"
-#include "shell/framework/ui/printjob.h"
-#include "shell/framework/ui/printpreview.h"
+#include "commands/commandids.h"
+#include "framework/cmdui.h"
+#include "framework/ui/framewnd.h"
+#include "framework/ui/printjob.h"
+#include "framework/ui/printpreview.h"
+#include "view/access/accessibledrawing.h"
 #include "view/cells/cellgeometry.h"
 #include "view/selection/autoscroll.h"
 #include "view/export/exportcommand.h"
 #include "view/keys/typingkeys.h"
-#include "view/selection/selectionblock.h"
+#include "view/cells/selectionblock.h"
 #include "view/tools/newtooldlg.h"
 #include "view/tools/toolpane.h"
 #include "view/tools/toolsettings.h"
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QFontDatabase>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -83,8 +86,11 @@ const CToolCommand kToolCommands[] = {
 
 } // namespace
 
-COrvendalView::COrvendalView(QWidget *parent) : CScrollView(parent), m_keys(std::make_unique<CTypingKeys>(*this))
+COrvendalView::COrvendalView(QWidget *parent)
+    : CScrollView(parent), m_keys(std::make_unique<CTypingKeys>(*this)),
+      m_cursorMark([this](QPoint cell) { InvalidateCells(cell.x(), cell.y(), 1, 1); })
 {
+    accessibledrawing::Install();
     // Compose sequences and input methods type at the insertion point too.
     setAttribute(Qt::WA_InputMethodEnabled);
     toolsettings::Load(*this);
@@ -120,6 +126,21 @@ void COrvendalView::RegisterCommands()
         });
     }
     HandleCommand(ID_TOOL_CUSTOM, [this] { OnToolCustom(); });
+    HandleCommand(ID_TOOL_DRAW_KEYS, [this] {
+        m_keyDrawing.Toggle(*this);
+        ShowMessage(m_keyDrawing.On() ? QStringLiteral("Draw with Keys: the arrows draw, Space lifts and lowers the pen")
+                                      : QString());
+    });
+    HandleUpdate(ID_TOOL_DRAW_KEYS, [this](CCmdUI &ui) {
+        ui.Enable();
+        ui.SetCheck(m_keyDrawing.On() ? 1 : 0);
+    });
+    HandleCommand(ID_VIEW_MENU_BAR, [this] {
+        // F10 opens the first menu, as on other desktops; the arrows go on from there.
+        if (auto *frame = qobject_cast<QMainWindow *>(window()))
+            if (QMenuBar *bar = frame->menuBar(); bar && !bar->actions().isEmpty())
+                bar->setActiveAction(bar->actions().first());
+    });
     HandleUpdate(ID_INDICATOR_TOOL, [this](CCmdUI &ui) {
         ui.SetText(ToolPaneText(m_tool, m_shape));
         ui.Enable();
@@ -382,6 +403,11 @@ void COrvendalView::OnDraw(QPainter &painter, const QRegion &region, bool printi
     picture.selY1 = doc->m_selY1;
     picture.selX2 = doc->m_selX2;
     picture.selY2 = doc->m_selY2;
+    if (!printing && CursorShown()) {
+        const QPoint cursor = CursorCell();
+        picture.cursorX = cursor.x();
+        picture.cursorY = cursor.y();
+    }
     picture.gridDots = m_grid != 0;
     picture.font = printing ? cells::FixedFont() : m_font;
     picture.cell = CellSize();
@@ -517,6 +543,10 @@ void COrvendalView::BeginSelection(int column, int row)
         return;
     m_selecting = 1;
     m_bandPath = QPoint(column, row);
+    m_bandBefore[0] = doc->m_selX1;
+    m_bandBefore[1] = doc->m_selY1;
+    m_bandBefore[2] = doc->m_selX2;
+    m_bandBefore[3] = doc->m_selY2;
     doc->m_selX1 = doc->m_selX2 = column;
     doc->m_selY1 = doc->m_selY2 = row;
     // Every view, so the old marks go and the new insertion point shows.
@@ -534,14 +564,22 @@ void COrvendalView::ExtendSelection(int column, int row)
     if (column == doc->m_selX2 && row == doc->m_selY2)
         return;
     const QSize cell = CellSize();
-    const QRect before = selection::BlockRect(doc->m_selX1, doc->m_selY1, doc->m_selX2, doc->m_selY2, cell);
+    const bool wasPoint = doc->HasInsertionPoint();
+    const QRect before = cells::BlockRect(doc->m_selX1, doc->m_selY1, doc->m_selX2, doc->m_selY2, cell);
     doc->m_selX2 = column;
     doc->m_selY2 = row;
-    const QRect after = selection::BlockRect(doc->m_selX1, doc->m_selY1, doc->m_selX2, doc->m_selY2, cell);
+    const QRect after = cells::BlockRect(doc->m_selX1, doc->m_selY1, doc->m_selX2, doc->m_selY2, cell);
     // Repainted at once, in one paint, and only where the inversion changed:
     // the cells in one band and not the other. The paint inverts them from
     // the new corners, so the rest of both bands is left as it is.
-    const QRegion changed = selection::BandChange(before, after).translated(-GetScrollPosition());
+    QRegion changed = cells::BandChange(before, after);
+    // The insertion point's frame goes when the band opens and comes back
+    // when it closes again, in the same paint.
+    if (wasPoint != doc->HasInsertionPoint()) {
+        changed |= cells::CellRect(doc->m_selX1, doc->m_selY1, cell);
+        m_cursorMark.Painted(CursorCell(), CursorShown());
+    }
+    changed.translate(-GetScrollPosition());
     if (!changed.isEmpty())
         viewport()->repaint(changed);
     RefreshPointerPane();
@@ -588,6 +626,8 @@ void COrvendalView::InvalidateCells(const QRect &cells)
 
 void COrvendalView::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && CancelGesture())
+        return;
     if (event->key() == Qt::Key_Shift && m_blockDrag.SetBlanks(Blanks::Keep))
         InvalidateCells(m_blockDrag.Changed());
     if (m_keys->KeyPress(event))
@@ -653,7 +693,10 @@ void COrvendalView::mousePressEvent(QMouseEvent *event)
 {
     int column = 0;
     int row = 0;
-    CellFromPoint(PixelOf(event), column, row);
+    if (CellFromPoint(PixelOf(event), column, row)) {
+        m_cursorMark.SetFallback(QPoint(column, row));
+        CursorMoved();
+    }
     if (event->button() == Qt::LeftButton) {
         EndLostGesture();
         // The capture: while the button is down the viewport keeps receiving
@@ -833,4 +876,182 @@ void COrvendalView::ShowPointerPane()
 {
     if (auto *frame = qobject_cast<CFrameWnd *>(window()))
         frame->SetPaneText(ID_INDICATOR_CELL, m_pointerPane.Text());
+}
+
+// ---- Keyboard cursor -----------------------------------------------------------
+
+QPoint COrvendalView::CursorCell() const
+{
+    const COrvendalDoc *doc = GetDocument();
+    if (!doc || doc->m_width <= 0 || doc->m_height <= 0)
+        return QPoint(0, 0);
+    if (doc->HasInsertionPoint())
+        return QPoint(doc->m_selX1, doc->m_selY1);
+    const QPoint fallback = m_cursorMark.Fallback();
+    return QPoint(std::clamp(fallback.x(), 0, doc->m_width - 1), std::clamp(fallback.y(), 0, doc->m_height - 1));
+}
+
+CCursorMark::CState COrvendalView::CursorState() const
+{
+    const COrvendalDoc *doc = GetDocument();
+    CCursorMark::CState state;
+    state.insertionPoint = doc && doc->HasInsertionPoint();
+    state.block = doc && doc->HasSelection() && !state.insertionPoint;
+    state.focused = hasFocus();
+    return state;
+}
+
+bool COrvendalView::CursorShown() const
+{
+    return GetDocument() && m_cursorMark.Shown(CursorState());
+}
+
+void COrvendalView::CursorMoved()
+{
+    if (m_cursorMark.Update(CursorCell(), CursorState()))
+        accessibledrawing::CursorMoved(*this);
+}
+
+void COrvendalView::focusInEvent(QFocusEvent *event)
+{
+    CScrollView::focusInEvent(event);
+    CursorMoved();
+}
+
+void COrvendalView::focusOutEvent(QFocusEvent *event)
+{
+    CScrollView::focusOutEvent(event);
+    CursorMoved();
+}
+
+void COrvendalView::OnUpdate(CView *sender)
+{
+    // A placement or its Undo may have changed the grid's size.
+    if (const COrvendalDoc *doc = GetDocument(); doc && QSize(doc->m_width, doc->m_height) != m_gridSize) {
+        m_gridSize = QSize(doc->m_width, doc->m_height);
+        SetScrollSizesFromGrid();
+        updateGeometry();
+    }
+    CScrollView::OnUpdate(sender);
+    CursorMoved();
+}
+
+void COrvendalView::MoveCursorTo(int column, int row)
+{
+    COrvendalDoc *doc = GetDocument();
+    if (!doc)
+        return;
+    column = std::clamp(column, 0, doc->m_width - 1);
+    row = std::clamp(row, 0, doc->m_height - 1);
+    const bool hadBlock = doc->HasSelection() && !doc->HasInsertionPoint();
+    m_cursorMark.SetFallback(QPoint(column, row));
+    doc->m_selX1 = doc->m_selX2 = column;
+    doc->m_selY1 = doc->m_selY2 = row;
+    if (hadBlock)
+        doc->UpdateAllViews(nullptr);
+    else
+        doc->UpdateAllViews(this);
+    CursorMoved();
+}
+
+void COrvendalView::StretchSelection(QPoint step)
+{
+    COrvendalDoc *doc = GetDocument();
+    if (!doc)
+        return;
+    if (!doc->HasSelection()) {
+        const QPoint from = CursorCell();
+        doc->m_selX1 = doc->m_selX2 = from.x();
+        doc->m_selY1 = doc->m_selY2 = from.y();
+    }
+    // The far corner moves by cells, as the pointer of a Shift+drag would.
+    const int column = std::clamp(doc->m_selX2 + step.x(), 0, doc->m_width - 1);
+    const int row = std::clamp(doc->m_selY2 + step.y(), 0, doc->m_height - 1);
+    doc->m_selX2 = column;
+    doc->m_selY2 = row;
+    m_cursorMark.SetFallback(QPoint(column, row));
+    doc->UpdateAllViews(nullptr);
+    CommandStateChanged(IdleWhen::NextFrame);
+}
+
+void COrvendalView::DrawBoxAroundSelection()
+{
+    COrvendalDoc *doc = GetDocument();
+    if (!doc || !doc->HasSelection())
+        return;
+    CDocGrid grid(*this, *doc);
+    CShapeDrag box;
+    shapes::Begin(box, ShapeTool::Box, grid, doc->m_selX1, doc->m_selY1);
+    shapes::Move(box, grid, doc->m_selX2, doc->m_selY2);
+    shapes::Finish(box, grid, m_join, m_protect);
+    doc->UpdateAllViews(nullptr);
+}
+
+void COrvendalView::KeyDrawStep(QPoint step)
+{
+    COrvendalDoc *doc = GetDocument();
+    if (!doc)
+        return;
+    const QPoint from = CursorCell();
+    const QPoint to(std::clamp(from.x() + step.x(), 0, doc->m_width - 1),
+                    std::clamp(from.y() + step.y(), 0, doc->m_height - 1));
+    if (to == from)
+        return;
+    CDocGrid grid(*this, *doc);
+    m_keyDrawing.Step(*this, grid, from, to);
+    // An insertion point goes with the cursor.
+    m_cursorMark.SetFallback(to);
+    if (doc->HasInsertionPoint()) {
+        doc->m_selX1 = doc->m_selX2 = to.x();
+        doc->m_selY1 = doc->m_selY2 = to.y();
+        doc->UpdateAllViews(this);
+    }
+    CursorMoved();
+    FlushMouseChanges();
+}
+
+void COrvendalView::TogglePen()
+{
+    m_keyDrawing.TogglePen(*this);
+    ShowMessage(m_keyDrawing.PenDown() ? QStringLiteral("Pen down: the arrows draw")
+                                       : QStringLiteral("Pen up: the arrows move"));
+}
+
+void COrvendalView::EndKeyStroke()
+{
+    m_keyDrawing.End(*this);
+}
+
+bool COrvendalView::CancelGesture()
+{
+    COrvendalDoc *doc = GetDocument();
+    if (!doc)
+        return false;
+    if (m_blockDrag.Active()) {
+        m_blockDrag.Cancel();
+        InvalidateCells(m_blockDrag.Changed());
+    } else if (m_shapeDrag.tool != ShapeTool::None) {
+        InvalidateShape();
+        m_shapeDrag = CShapeDrag{};
+    } else if (m_selecting) {
+        doc->m_selX1 = m_bandBefore[0];
+        doc->m_selY1 = m_bandBefore[1];
+        doc->m_selX2 = m_bandBefore[2];
+        doc->m_selY2 = m_bandBefore[3];
+        m_selecting = 0;
+        doc->UpdateAllViews(nullptr);
+    } else {
+        return false;
+    }
+    // The button is still down; its moves and release find nothing to do.
+    m_autoScroll->Stop();
+    RefreshPointerPane();
+    return true;
+}
+
+void COrvendalView::ShowMessage(const QString &text)
+{
+    // Once the menu that chose the command has closed, which empties the pane.
+    if (auto *frame = qobject_cast<CFrameWnd *>(window()))
+        QTimer::singleShot(0, frame, [frame, text] { frame->SetMessageText(text); });
 }

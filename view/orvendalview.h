@@ -1,10 +1,12 @@
 #pragma once
 
-#include "shell/framework/ui/scrollview.h"
+#include "framework/ui/scrollview.h"
 #include "view/cells/framechanges.h"
 #include "view/cells/pointerpane.h"
 #include "view/cells/zoom.h"
 #include "view/export/drawingexporter.h"
+#include "view/keys/cursormark.h"
+#include "view/keys/keydrawing.h"
 #include "view/paint/gridpainter.h"
 #include "view/selection/blockdrag.h"
 #include "view/strokes/strokerules.h"
@@ -91,6 +93,36 @@ public:
     void FollowBlockDrag(int column, int row, Blanks blanks);
     void EndBlockDrag(Blanks blanks);
 
+    // The keyboard cursor: the insertion point when there is one, else the
+    // cell last pressed or reached with the keys, else the top-left cell.
+    QPoint CursorCell() const;
+    // The arrows without an insertion point: the cursor moves and becomes the
+    // insertion point there, so typing can begin.
+    void MoveCursorTo(int column, int row);
+    // Shift+arrows: the selection stretches from the cursor, as a Shift+drag
+    // from it would.
+    void StretchSelection(QPoint step);
+    // Enter with a selected rectangle: a box from its anchor to its far
+    // corner, as the Box tool draws one.
+    void DrawBoxAroundSelection();
+    // Tools > Draw with Keys: the arrows draw from the cursor as the current
+    // tool (Auto mode for Box and Line), while the pen is down. A run of key
+    // drawing is one undo step; EndKeyStroke ends it.
+    bool KeyDrawing() const { return m_keyDrawing.On(); }
+    void KeyDrawStep(QPoint step);
+    void TogglePen();
+    void EndKeyStroke();
+    // Esc: a Box or Line drag, a band or a block drag in progress ends, the
+    // drawing and the selection as before its press. False with none.
+    bool CancelGesture();
+    // A line in the status bar's message pane.
+    void ShowMessage(const QString &text);
+    // Shows the cursor where it is now: repaints its old and new cells,
+    // restarts the caret's blink and tells assistive technology.
+    void CursorMoved();
+
+    void OnUpdate(CView *sender) override;
+
     // Writes the tool to the settings store.
     void SaveTool();
     // Tools > Custom: the Select New Tool dialog.
@@ -125,6 +157,8 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     // Follows the pointer over the viewport for the pointer pane, after the
     // mouse handlers have had the event.
     bool viewportEvent(QEvent *event) override;
@@ -141,7 +175,7 @@ private:
     void ZoomChanged(QPoint anchor);
     bool InGesture() const
     {
-        return m_drawing || m_selecting || m_shapeDrag.tool != ShapeTool::None || m_blockDrag.Active();
+        return (m_drawing && !m_keyDrawing.InRun()) || m_selecting || m_shapeDrag.tool != ShapeTool::None || m_blockDrag.Active();
     }
     // The pointer at m_dragPointer, as a move of the gesture in progress.
     void PointerMoved();
@@ -181,4 +215,13 @@ private:
     CAutoScroll *m_autoScroll = nullptr;
     CBlockDrag m_blockDrag;
     std::unique_ptr<CTypingKeys> m_keys;
+    // The keyboard cursor's frame and its blink.
+    CCursorMark m_cursorMark;
+    // The selection before the band's press, for Esc.
+    int m_bandBefore[4] = {-1, -1, -1, -1};
+    CKeyDrawing m_keyDrawing;
+    QSize m_gridSize;
+
+    CCursorMark::CState CursorState() const;
+    bool CursorShown() const;
 };

@@ -3,11 +3,12 @@
 #include "document/cliptext.h"
 #include "document/ui/docsizedlg.h"
 #include "document/ui/textdlg.h"
-#include "shell/framework/ui/filedialog.h"
-#include "shell/framework/ui/framewnd.h"
-#include "shell/framework/ui/winapp.h"
+#include "framework/ui/filedialog.h"
+#include "framework/ui/framewnd.h"
+#include "framework/ui/winapp.h"
 
 #include <QClipboard>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -20,6 +21,13 @@ QWidget *CDocHostUi::DialogParent()
 {
     CWinApp *app = CWinApp::Instance();
     return app ? app->GetMainWnd() : nullptr;
+}
+
+void CDocHostUi::ShowStatusMessage(const QString &text)
+{
+    // Once the menu that chose the command has closed, which empties the pane.
+    if (auto *frame = qobject_cast<CFrameWnd *>(DialogParent()))
+        QTimer::singleShot(0, frame, [frame, text] { frame->SetMessageText(text); });
 }
 
 bool CDocHostUi::AskDocSize(int &width, int &height)

@@ -24,6 +24,7 @@ public:
     bool ClipboardHasText() const override;
     std::optional<QByteArray> ClipboardText() const override;
     void SetClipboardText(const QByteArray &text) override;
+    void ShowStatusMessage(const QString &text) override;
 
 private:
     static QWidget *DialogParent();

@@ -1,7 +1,7 @@
 #include "document/ui/docsizedlg.h"
 
 #include "document/orvendaldoc.h"
-#include "shell/framework/ui/dialoglayout.h"
+#include "framework/ui/dialoglayout.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "document/ui/textdlg.h"
 
-#include "shell/framework/ui/dialoglayout.h"
+#include "framework/ui/dialoglayout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

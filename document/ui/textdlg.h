@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/framework/ui/dialog.h"
+#include "framework/ui/dialog.h"
 
 #include <QString>
 

@@ -62,6 +62,7 @@ void parseExport(const QStringList &args, CCommandLineInfo &info)
         if (info.m_exportUsage.isEmpty())
             info.m_exportUsage = text;
     };
+    bool targetGiven = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
         const bool takesValue = arg == QLatin1String("--export") || arg == QLatin1String("--export-dir")
@@ -70,6 +71,19 @@ void parseExport(const QStringList &args, CCommandLineInfo &info)
         if (takesValue && i + 1 >= args.size()) {
             problem(QStringLiteral("%1 needs a value").arg(arg));
             break;
+        }
+        if (arg == QLatin1String("--export-blocks")) {
+            if (i + 2 >= args.size()) {
+                problem(QStringLiteral("--export-blocks needs a file and a folder"));
+                break;
+            }
+            if (info.m_exportMode != CCommandLineInfo::NoExport)
+                problem(QStringLiteral("--export-blocks is given with another export or twice"));
+            info.m_exportMode = CCommandLineInfo::ExportDir;
+            info.m_exportBlocksOf = args[++i];
+            info.m_exportTarget = args[++i];
+            targetGiven = true;
+            continue;
         }
         if (arg == QLatin1String("--help")) {
             info.m_bShowHelp = true;
@@ -82,6 +96,7 @@ void parseExport(const QStringList &args, CCommandLineInfo &info)
                 problem(QStringLiteral("--export and --export-dir are given together or twice"));
             info.m_exportMode = mode;
             info.m_exportTarget = args[++i];
+            targetGiven = true;
         } else if (arg == QLatin1String("--format")) {
             info.m_exportFormat = args[++i];
         } else if (arg == QLatin1String("--scale")) {
@@ -101,7 +116,12 @@ void parseExport(const QStringList &args, CCommandLineInfo &info)
     if (info.m_exportMode == CCommandLineInfo::NoExport)
         info.m_exportMode = args.contains(QLatin1String("--export")) ? CCommandLineInfo::ExportFile
                                                                      : CCommandLineInfo::ExportDir;
-    if (info.m_exportInputs.isEmpty())
+    // Named only as the value of another option ("--format --export-dir").
+    if (!targetGiven)
+        problem(QStringLiteral("no output named: give --export OUT, --export-dir DIR or --export-blocks FILE DIR"));
+    if (!info.m_exportBlocksOf.isEmpty() && !info.m_exportInputs.isEmpty())
+        problem(QStringLiteral("--export-blocks takes no other drawing"));
+    else if (info.m_exportInputs.isEmpty() && info.m_exportBlocksOf.isEmpty())
         problem(QStringLiteral("no drawing to export"));
     else if (info.m_exportMode == CCommandLineInfo::ExportFile && info.m_exportInputs.size() > 1)
         problem(QStringLiteral("--export takes one drawing; use --export-dir for several"));
@@ -111,7 +131,8 @@ void parseExport(const QStringList &args, CCommandLineInfo &info)
 
 void ParseCommandLine(const QStringList &args, CCommandLineInfo &info, const FileExists &exists)
 {
-    if (args.contains(QLatin1String("--export")) || args.contains(QLatin1String("--export-dir"))) {
+    if (args.contains(QLatin1String("--export")) || args.contains(QLatin1String("--export-dir"))
+        || args.contains(QLatin1String("--export-blocks"))) {
         parseExport(args, info);
         return;
     }
@@ -123,6 +144,10 @@ void ParseCommandLine(const QStringList &args, CCommandLineInfo &info, const Fil
         }
         if (raw == QLatin1String("--version")) {
             info.m_bShowVersion = true;
+            continue;
+        }
+        if (raw == QLatin1String("--new-block")) {
+            info.m_bNewBlock = true;
             continue;
         }
         const QString arg = unquote(raw, fileExists);
@@ -138,17 +163,22 @@ void ParseCommandLine(const QStringList &args, CCommandLineInfo &info, const Fil
 QString UsageText()
 {
     return QStringLiteral(
-        "Usage: orvendal [FILE]\n"
+        "Usage: orvendal [FILE | FILE:LINE]\n"
+        "       orvendal --new-block FILE:LINE\n"
         "       orvendal -p FILE\n"
         "       orvendal -pt FILE PRINTER DRIVER PORT\n"
         "       orvendal -Unregister\n"
         "       orvendal --export OUT IN [--format F] [--scale N] [--allow-cut]\n"
         "       orvendal --export - IN --format F [--scale N] [--allow-cut]\n"
         "       orvendal --export-dir DIR [--format F] [--scale N] [--jobs N] [--allow-cut] IN...\n"
+        "       orvendal --export-blocks FILE DIR [--format F] [--scale N] [--jobs N] [--allow-cut]\n"
         "\n"
         "A diagram editor for drawings made of text characters.\n"
         "\n"
         "  FILE                       open this drawing instead of a new one\n"
+        "  FILE:LINE                  open the code or comment block around LINE of FILE\n"
+        "  --new-block FILE:LINE      start a drawing that the first save inserts after\n"
+        "                             LINE of FILE as a new block\n"
         "  -p FILE                    print the drawing on the default printer and end\n"
         "  -pt FILE PRINTER DRIVER PORT\n"
         "                             print the drawing on the named printer and end\n"
@@ -159,6 +189,9 @@ QString UsageText()
         "  --export-dir DIR IN...     write each drawing into DIR (made when missing),\n"
         "                             named as it is with the format's extension (svg\n"
         "                             unless --format says), several at once\n"
+        "  --export-blocks FILE DIR   write each diagram block of the Markdown FILE into\n"
+        "                             DIR as FILE-LINE with the format's extension\n"
+        "  IN as FILE:LINE            the code or comment block around that line of FILE\n"
         "  --format F                 png, svg, svg-lines (line art), html or txt (LF ends)\n"
         "  --scale N                  pixels per screen pixel in a PNG: 1, 2 or 3\n"
         "  --jobs N                   drawings exported at once (the machine's cores unless\n"

@@ -18,6 +18,8 @@ struct CCommandLineInfo
     bool m_bRunEmbedded = false;
     bool m_bShowHelp = false;
     bool m_bShowVersion = false;
+    // --new-block FILE:LINE: the file parameter names where a new block goes.
+    bool m_bNewBlock = false;
 
     // --export OUT IN and --export-dir DIR IN...: a drawing written in another
     // format without a window; OUT "-" is standard output. The format, the
@@ -32,6 +34,9 @@ struct CCommandLineInfo
     QString m_exportJobs;
     bool m_exportAllowCut = false;
     QString m_exportUsage;
+    // --export-blocks FILE DIR: the diagram blocks of FILE are the drawings,
+    // each written into DIR (the target) as for --export-dir.
+    QString m_exportBlocksOf;
 };
 
 // Whether a file of that name exists; the parser asks so that an absolute

@@ -3,11 +3,11 @@
 #include "document/orvendaldoc.h"
 #include "document/recoveryfile.h"
 #include "document/textfile.h"
-#include "shell/framework/message.h"
-#include "shell/framework/ui/framewnd.h"
-#include "shell/framework/ui/scrollview.h"
-#include "shell/framework/ui/signalwatcher.h"
-#include "shell/framework/ui/singledoctemplate.h"
+#include "framework/message.h"
+#include "framework/ui/framewnd.h"
+#include "framework/ui/scrollview.h"
+#include "framework/ui/signalwatcher.h"
+#include "framework/ui/singledoctemplate.h"
 #include "view/orvendalview.h"
 
 #include <QDateTime>
@@ -83,7 +83,7 @@ void CDrawingRecovery::Attach(CSingleDocTemplate *docTemplate)
             return false;
         const recoveryfile::CFileFacts facts{d->m_cutOnOpen, m_template->ReadState()};
         const QByteArray bytes = recoveryfile::Encode(d->m_rows, d->m_width, d->m_height, d->GetTitle(),
-                                                      d->GetPathName(), facts, &d->m_form);
+                                                      d->Location(), facts, &d->m_form);
         return textfile::SaveFile(file, bytes) == textfile::SaveResult::Ok;
     };
     m_keeper.unsafe = [this](const QString &places) { TellUnsafe(places); };
@@ -160,8 +160,10 @@ bool CDrawingRecovery::Open(const recoveryfile::CRecoveredDrawing &drawing)
     } else {
         // Save writes it back where it came from, asking what it would have
         // asked before the run ended: a cut drawing over its file, a file
-        // another program has changed since.
-        doc->SetPathName(drawing.path);
+        // another program has changed since. A block that cannot be found
+        // again leaves the drawing without a name, so Save asks one.
+        if (!doc->TakeRecoveredPath(drawing.path))
+            doc->SetTitle(drawing.title.isEmpty() ? QStringLiteral("Untitled") : drawing.title);
     }
     doc->m_cutOnOpen = drawing.file.cutOnOpen;
     m_template->TakeRecoveredState(drawing.file.read);

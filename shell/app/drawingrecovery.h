@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/framework/ui/recoveryfolder.h"
-#include "shell/framework/ui/recoverykeeper.h"
+#include "framework/ui/recoveryfolder.h"
+#include "framework/ui/recoverykeeper.h"
 
 #include <QObject>
 #include <functional>

@@ -1,5 +1,6 @@
 #include "shell/app/headlessexport.h"
 
+#include "document/blocksource.h"
 #include "document/drawingexport.h"
 #include "document/exportsource.h"
 #include "shell/app/commandline.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QBuffer>
 #include <QHash>
 #include <QThread>
 
@@ -135,54 +137,107 @@ struct CDrawingJob
     QString line;                   // the error line, if any
 };
 
-// Reads the drawing into the job, or says why it cannot be. The input is
-// opened once and looked at through what was opened, so the file read is
-// the file whose identity is kept.
-void ReadDrawing(CDrawingJob &job, bool allowCut)
+// A file opened for reading as the system knows it: opened once and looked
+// at through what was opened, so the file read is the file whose identity
+// is kept. On failure, the error line names `name` and the cause.
+struct COpenedInput
 {
-    const QByteArray name = QFile::encodeName(job.input);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QFile file;
+    std::optional<CFileId> id;
+    QString line;
+};
+
+bool OpenInput(const QString &path, const QString &name, COpenedInput &in)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        job.inputId = IdOf(job.input);
-        job.line = QStringLiteral("Read error: %1: %2").arg(job.input, Cause(error));
-        return;
+        in.id = IdOf(path);
+        in.line = QStringLiteral("Read error: %1: %2").arg(name, Cause(error));
+        return false;
     }
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         const int error = errno;
         ::close(fd);
-        job.line = QStringLiteral("Read error: %1: %2").arg(job.input, Cause(error));
-        return;
+        in.line = QStringLiteral("Read error: %1: %2").arg(name, Cause(error));
+        return false;
     }
-    job.inputId = CFileId{st.st_dev, st.st_ino};
+    in.id = CFileId{st.st_dev, st.st_ino};
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        job.line = QStringLiteral("Read error: %1: %2")
-                       .arg(job.input, S_ISDIR(st.st_mode) ? Cause(EISDIR) : QStringLiteral("Not a regular file"));
-        return;
+        in.line = QStringLiteral("Read error: %1: %2")
+                      .arg(name, S_ISDIR(st.st_mode) ? Cause(EISDIR) : QStringLiteral("Not a regular file"));
+        return false;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+    if (!in.file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        job.line = QStringLiteral("Read error: %1: %2").arg(job.input, file.errorString());
+        in.line = QStringLiteral("Read error: %1: %2").arg(name, in.file.errorString());
+        return false;
+    }
+    return true;
+}
+
+// The whole of an opened file; false, with the error line, when it cannot
+// be read to its end.
+bool ReadWhole(COpenedInput &in, const QString &name, QByteArray &bytes)
+{
+    errno = 0;
+    bytes = in.file.readAll();
+    if (in.file.error() == QFileDevice::NoError)
+        return true;
+    in.line = QStringLiteral("Read error: %1: %2").arg(name, Cause(errno));
+    return false;
+}
+
+// Reads the drawing into the job, or says why it cannot be. For FILE:LINE,
+// FILE is what is opened (and whose identity is kept), and the drawing is
+// the block around LINE of the bytes read from it.
+void ReadDrawing(CDrawingJob &job, bool allowCut)
+{
+    QString path = job.input;
+    int line = 0;
+    const bool isBlock = CBlockSource::ParseLocation(job.input, path, line);
+    COpenedInput in;
+    const bool opened = OpenInput(path, job.input, in);
+    job.inputId = in.id;
+    if (!opened) {
+        job.line = in.line;
         return;
+    }
+    QBuffer blockText;
+    QIODevice *text = &in.file;
+    if (isBlock) {
+        QByteArray bytes;
+        if (!ReadWhole(in, job.input, bytes)) {
+            job.line = in.line;
+            return;
+        }
+        CBlockSource source;
+        const CBlockSource::ReadResult found = source.ReadBytes(path, bytes, line);
+        if (found != CBlockSource::ReadResult::Ok) {
+            job.line = CBlockSource::ErrorText(found, path, line);
+            return;
+        }
+        blockText.setData(source.DrawingText());
+        blockText.open(QIODevice::ReadOnly);
+        text = &blockText;
     }
     CGridRows rows;
     int width = 0;
     int height = 0;
     textfile::CGridExtent extent;
     errno = 0;
-    if (exportsource::ReadGrownToFitFrom(file, rows, width, height, &extent) != textfile::ReadResult::Ok) {
+    if (exportsource::ReadGrownToFitFrom(*text, rows, width, height, &extent) != textfile::ReadResult::Ok) {
         job.line = QStringLiteral("Read error: %1: %2").arg(job.input, Cause(errno));
         return;
     }
     if (!allowCut && (extent.columns > kMaxSize || extent.rows > kMaxSize)) {
         qint64 columns = extent.columns;
         qint64 lines = extent.rows;
-        if (file.seek(0))
-            exportsource::MeasureText(file, columns, lines);
+        if (text->seek(0))
+            exportsource::MeasureText(*text, columns, lines);
         job.line = QStringLiteral("%1: %2 x %3 characters is larger than the largest drawing (%4 x %4); "
                                   "give --allow-cut to export it cut")
                        .arg(job.input)
@@ -194,6 +249,24 @@ void ReadDrawing(CDrawingJob &job, bool allowCut)
     const QRect used = UsedExtent(rows, width, height);
     job.block = BlockRows(rows, used.isNull() ? QRect(0, 0, 1, 1) : used);
     job.write = true;
+}
+
+// --export-blocks: the diagram blocks of the file become the drawings, as
+// FILE:LINE each. False, with the error line, when the file cannot be read.
+bool ExpandBlocks(CCommandLineInfo &info, QString &errorLine)
+{
+    const QString &file = info.m_exportBlocksOf;
+    COpenedInput in;
+    QByteArray bytes;
+    if (!OpenInput(file, file, in) || !ReadWhole(in, file, bytes)) {
+        errorLine = in.line;
+        return false;
+    }
+    if (!exportsource::DiagramBlocks(file, bytes, info.m_exportInputs)) {
+        errorLine = QStringLiteral("Read error: %1: not a text file (it holds a zero byte)").arg(file);
+        return false;
+    }
+    return true;
 }
 
 // Makes the folder and every missing folder above it; 0 or the error number.
@@ -312,14 +385,22 @@ bool WriteStandardOutput(const QByteArray &bytes, QString &cause)
 
 } // namespace
 
-int ExportDrawings(const CCommandLineInfo &info, const CExportLook &baseLook, QStringList &errors,
+int ExportDrawings(const CCommandLineInfo &given, const CExportLook &baseLook, QStringList &errors,
                    QByteArray *standardOutput)
 {
     QString usage;
-    const std::optional<CExportJob> job = CheckArguments(info, usage);
+    const std::optional<CExportJob> job = CheckArguments(given, usage);
     if (!job) {
         errors << usage + QStringLiteral("; see orvendal --help");
         return kUsage;
+    }
+    CCommandLineInfo info = given;
+    if (!info.m_exportBlocksOf.isEmpty()) {
+        QString line;
+        if (!ExpandBlocks(info, line)) {
+            errors << line;
+            return kFileFailed;
+        }
     }
     CExportLook look = baseLook;
     look.scale = job->scale;
@@ -332,7 +413,7 @@ int ExportDrawings(const CCommandLineInfo &info, const CExportLook &baseLook, QS
         d.input = info.m_exportInputs[qsizetype(i)];
         d.format = job->format.value_or(Format::Png);
         if (toDir)
-            d.output = QDir(info.m_exportTarget).filePath(QFileInfo(d.input).completeBaseName() + Extension(d.format));
+            d.output = QDir(info.m_exportTarget).filePath(exportsource::OutputBaseName(d.input) + Extension(d.format));
         else if (!job->toStandardOutput)
             d.output = info.m_exportTarget;
         if (!toDir && !job->format && !job->toStandardOutput)

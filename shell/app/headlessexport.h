@@ -8,7 +8,8 @@ namespace drawingexport {
 struct CExportLook;
 }
 
-// --export and --export-dir: drawings written in another format without a
+// --export, --export-dir and --export-blocks: drawings (a file, or the block
+// around a line of one, FILE:LINE) written in another format without a
 // window. Checks the arguments, then runs on the offscreen platform, so no
 // display is needed. Returns the exit status: 0 when every file was written,
 // 1 when a drawing could not be read or a file not written, 2 for wrong
@@ -21,7 +22,8 @@ int RunHeadlessExport(const CCommandLineInfo &info, int &argc, char **argv);
 // with `standardOutput` given, "--export -" writes there instead of to the
 // process's standard output. Returns the exit status as above.
 //
-// In this order: every drawing is read (and every input looked at) before
+// In this order: --export-blocks lists the file's diagram blocks as FILE:LINE
+// drawings; every drawing is read (and every input looked at) before
 // anything is written; an output that is one of the inputs (through a
 // symlink, a hard link or another name) stops the export with nothing
 // written; then the drawings are exported on --jobs threads (the machine's

@@ -2,7 +2,7 @@
 #include "shell/app/headlessexport.h"
 #include "shell/app/orvendalapp.h"
 #include "shell/app/unregister.h"
-#include "shell/framework/ui/msgbox.h"
+#include "framework/ui/msgbox.h"
 
 #include <QApplication>
 

@@ -5,10 +5,12 @@
 #include "shell/app/commandline.h"
 #include "shell/app/drawingrecovery.h"
 #include "shell/app/printfromcommandline.h"
-#include "shell/commands/commandids.h"
-#include "shell/framework/message.h"
-#include "shell/framework/settingsstore.h"
-#include "shell/framework/ui/singledoctemplate.h"
+#include "commands/commandids.h"
+#include "framework/filelocation.h"
+#include "framework/message.h"
+#include "framework/ui/filedialog.h"
+#include "framework/settingsstore.h"
+#include "framework/ui/singledoctemplate.h"
 #include "shell/main_frame/aboutdlg.h"
 #include "shell/main_frame/mainfrm.h"
 #include "view/orvendalview.h"
@@ -26,6 +28,32 @@ COrvendalApp::COrvendalApp() : m_host(std::make_unique<CDocHostUi>())
         CAboutDlg about(GetMainWnd());
         about.DoModal();
     });
+    HandleCommand(ID_FILE_NEW_BLOCK, [this] { OnFileNewBlock(); });
+}
+
+// The Open chooser asks where: its name field takes FILE:LINE.
+void COrvendalApp::OnFileNewBlock()
+{
+    const CDocument *doc = GetDocTemplate() ? GetDocTemplate()->Document() : nullptr;
+    const QString start = doc && !doc->GetPathName().isEmpty() ? doc->GetPathName() : QString();
+    const QString location = AfxFileDialog(FileDialogKind::Open, start);
+    if (!location.isEmpty())
+        NewBlock(location);
+}
+
+bool COrvendalApp::NewBlock(const QString &location)
+{
+    QString file;
+    int line = 0;
+    if (!SplitFileLocation(location, file, line)) {
+        AfxMessageBox(QStringLiteral("%1 does not name a line of a file (FILE:LINE)").arg(location));
+        return false;
+    }
+    CSingleDocTemplate *docTemplate = GetDocTemplate();
+    if (!docTemplate || !docTemplate->OpenDocumentFile(QString()))
+        return false;
+    auto *doc = dynamic_cast<COrvendalDoc *>(docTemplate->Document());
+    return doc && doc->StartNewBlock(QFileInfo(location).absoluteFilePath());
 }
 
 COrvendalApp::~COrvendalApp()
@@ -56,6 +84,8 @@ bool COrvendalApp::InitInstance()
                           .arg(CSettingsStore::FilePath()));
 
     const bool interactive = IsInteractiveStart(info);
+    if (interactive)
+        GetDocTemplate()->WatchAfterFirstPaint();
     if (interactive)
         m_recovery = std::make_unique<CDrawingRecovery>([this](int code) {
             SetExitCode(code);
@@ -119,6 +149,13 @@ bool COrvendalApp::CarryOut(const CCommandLineInfo &info)
         OnFileNew();
         break;
     case CCommandLineInfo::FileOpen:
+        if (info.m_bNewBlock) {
+            if (!NewBlock(info.m_strFileName)) {
+                SetExitCode(1);
+                return false;
+            }
+            break;
+        }
         // The open hook shows its messages when the file cannot be read.
         if (!OpenDocumentFile(QFileInfo(info.m_strFileName).absoluteFilePath())) {
             SetExitCode(1);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/framework/ui/winapp.h"
+#include "framework/ui/winapp.h"
 
 #include <QStringList>
 #include <memory>
@@ -38,6 +38,10 @@ public:
 
 private:
     bool CarryOut(const CCommandLineInfo &info);
+    // File > New Block... and --new-block: a New, then the new drawing made
+    // a new block of the file at location (FILE:LINE).
+    bool NewBlock(const QString &location);
+    void OnFileNewBlock();
     void Unregister(const CCommandLineInfo &info);
 
     // The dialogs and clipboard the document asks for; outlives the document.

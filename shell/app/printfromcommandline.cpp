@@ -1,10 +1,10 @@
 #include "shell/app/printfromcommandline.h"
 
 #include "shell/app/commandline.h"
-#include "shell/framework/message.h"
-#include "shell/framework/ui/printjob.h"
-#include "shell/framework/ui/singledoctemplate.h"
-#include "shell/framework/ui/winapp.h"
+#include "framework/message.h"
+#include "framework/ui/printjob.h"
+#include "framework/ui/singledoctemplate.h"
+#include "framework/ui/winapp.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #include "shell/app/unregister.h"
 
 #include "shell/app/commandline.h"
-#include "shell/framework/message.h"
-#include "shell/framework/settingsstore.h"
+#include "framework/message.h"
+#include "framework/settingsstore.h"
 
 #include <QCoreApplication>
 #include <QFile>

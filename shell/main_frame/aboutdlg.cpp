@@ -1,7 +1,7 @@
 #include "shell/main_frame/aboutdlg.h"
 
 #include "orvendalversion.h"
-#include "shell/framework/ui/dialoglayout.h"
+#include "framework/ui/dialoglayout.h"
 #include "shell/main_frame/appicon.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/framework/ui/dialog.h"
+#include "framework/ui/dialog.h"
 
 // The About box: the program's icon, its name and version, and OK. It has no
 // behaviour of its own; OK, Enter, Esc and the close box close it.

@@ -1,8 +1,8 @@
 #include "shell/main_frame/commandbuilder.h"
 
-#include "shell/commands/commandids.h"
-#include "shell/commands/commandtable.h"
-#include "shell/framework/ui/framewnd.h"
+#include "commands/commandids.h"
+#include "commands/commandtable.h"
+#include "framework/ui/framewnd.h"
 
 #include <QAction>
 #include <QFrame>
@@ -13,12 +13,15 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <queue>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+using namespace commands;
 using namespace ids;
 
-namespace commands {
+namespace main_frame {
 
 namespace {
 
@@ -39,46 +42,63 @@ QList<QKeySequence> Sequences(const QList<QKeyCombination> &keys)
     return sequences;
 }
 
-// The width of the widest of `texts` in `font`. Measuring a text shapes it,
-// which for a short text costs far more than its glyphs, and the tool pane
-// has a text for every character a tool may have. So a text of printing
-// characters is first ranked by the sum of its characters' own advances
-// (each character measured once), and only those within a space's width of
-// the widest by that sum, which kerning could make the widest, are measured
-// whole; the few with a character that does not print (a tab goes to the
-// next tab stop) are measured whole as they are.
+// The width of the widest of `texts` in `font`, before the window is first
+// painted, so it has to be quick. Measuring a text shapes it, which for a
+// short text costs far more than its glyphs, and the tool pane has a text for
+// every character a tool may have. So each text starts with an upper bound:
+// the advances of the characters that several texts share (each measured
+// once), and the font's widest advance for every other character, a
+// character without a glyph included (it shows as the font's missing-glyph
+// box). A tab goes to the next tab stop, which no advance bounds: a text
+// with one is measured whole at once. Then, widest bound first, a bound is
+// made exact by measuring its own characters, and a text whose exact bound
+// could still win (kerning aside, within a space's width) is measured whole,
+// until no bound can beat the widest measured.
 int WidestText(const QFont &font, const QStringList &texts)
 {
     const QFontMetrics metrics(font);
-    QHash<char16_t, int> advances;
-    std::vector<std::pair<int, qsizetype>> ranked;
-    int widest = 0;
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        const QString &text = texts[i];
-        int sum = 0;
-        bool prints = true;
-        for (QChar ch : text) {
-            if (!ch.isPrint()) {
-                prints = false;
-                break;
-            }
-            auto it = advances.find(ch.unicode());
-            if (it == advances.end())
-                it = advances.insert(ch.unicode(), metrics.horizontalAdvance(ch));
-            sum += *it;
-        }
-        if (prints)
-            ranked.emplace_back(sum, i);
-        else
-            widest = qMax(widest, metrics.horizontalAdvance(text));
-    }
-    int top = 0;
-    for (const auto &[sum, i] : ranked)
-        top = qMax(top, sum);
+    const int widestAdvance = metrics.maxWidth();
     const int slack = metrics.horizontalAdvance(QLatin1Char(' ')) + 1;
-    for (const auto &[sum, i] : ranked)
-        if (sum + slack >= top)
+    QHash<char16_t, int> shared;
+    for (const QString &text : texts)
+        for (QChar ch : text)
+            ++shared[ch.unicode()];
+    QHash<char16_t, int> advances;
+    auto advance = [&](QChar ch) {
+        auto it = advances.find(ch.unicode());
+        if (it == advances.end())
+            it = advances.insert(ch.unicode(), metrics.horizontalAdvance(ch));
+        return *it;
+    };
+    for (auto it = shared.cbegin(); it != shared.cend(); ++it)
+        if (it.value() > 1 && it.key() != u'\t')
+            advance(QChar(it.key()));
+    auto bound = [&](const QString &text, bool exact) {
+        int sum = 0;
+        for (QChar ch : text)
+            sum += exact || advances.contains(ch.unicode()) ? advance(ch) : widestAdvance;
+        return sum;
+    };
+
+    int widest = 0;
+    // (bound, exact, text), the widest bound on top.
+    std::priority_queue<std::tuple<int, bool, qsizetype>> queue;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (texts[i].contains(QLatin1Char('\t')))
             widest = qMax(widest, metrics.horizontalAdvance(texts[i]));
+        else
+            queue.emplace(bound(texts[i], false), false, i);
+    }
+    while (!queue.empty()) {
+        const auto [limit, exact, i] = queue.top();
+        if (limit + slack < widest)
+            break;
+        queue.pop();
+        if (exact)
+            widest = qMax(widest, metrics.horizontalAdvance(texts[i]));
+        else
+            queue.emplace(bound(texts[i], true), true, i);
+    }
     return widest;
 }
 
@@ -190,7 +210,7 @@ void CCommandBuilder::BuildToolBar(QToolBar &toolBar, const std::function<QIcon(
     }
 }
 
-QLabel *CCommandBuilder::BuildPanes(QStatusBar &statusBar)
+QLabel *CCommandBuilder::BuildPanes(QStatusBar &statusBar, const std::function<QStringList(int id)> &shows)
 {
     QLabel *message = nullptr;
     const QFontMetrics metrics(statusBar.font());
@@ -206,7 +226,10 @@ QLabel *CCommandBuilder::BuildPanes(QStatusBar &statusBar)
         pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         pane->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         pane->setIndent(metrics.horizontalAdvance(QLatin1Char(' ')) / 2 + 1);
-        pane->setFixedWidth(PaneWidth(*pane, statusBar.font(), {pane->text()}));
+        QStringList texts = shows ? shows(entry.id) : QStringList();
+        if (texts.isEmpty())
+            texts = QStringList{pane->text()};
+        pane->setFixedWidth(PaneWidth(*pane, statusBar.font(), texts));
         pane->setTextFormat(Qt::PlainText);
         pane->setFixedHeight(pane->sizeHint().height());
         statusBar.addPermanentWidget(pane);
@@ -220,10 +243,4 @@ QString CCommandBuilder::PaneName(int id)
     return QStringLiteral("pane%1").arg(id);
 }
 
-void CCommandBuilder::FitPane(QStatusBar &statusBar, int id, const QStringList &texts)
-{
-    if (auto *pane = statusBar.findChild<QLabel *>(PaneName(id)))
-        pane->setFixedWidth(PaneWidth(*pane, statusBar.font(), texts));
-}
-
-} // namespace commands
+} // namespace main_frame

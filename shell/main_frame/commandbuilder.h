@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/commands/commandtable.h"
+#include "commands/commandtable.h"
 
 #include <QIcon>
 #include <QMap>
@@ -15,7 +15,7 @@ class QMenuBar;
 class QStatusBar;
 class QToolBar;
 
-namespace commands {
+namespace main_frame {
 
 // Turns the command tables into a frame's widgets. Each command gets one
 // action, bound to the frame by id; the menus, the keys, the toolbar and the
@@ -33,20 +33,20 @@ public:
     void BuildMenus(QMenuBar &menuBar);
     // `icon` gives the image for a toolbar entry's image name.
     void BuildToolBar(QToolBar &toolBar, const std::function<QIcon(const QString &)> &icon);
-    // Every pane but the message pane, right of it; each is as wide as its
-    // text in the bar's font, measured now. Returns the message pane.
-    QLabel *BuildPanes(QStatusBar &statusBar);
-    // Widens pane `id` to the widest of the texts its update handler may set.
-    static void FitPane(QStatusBar &statusBar, int id, const QStringList &texts);
+    // Every pane but the message pane, right of it; each is as wide as the
+    // widest text it may show in the bar's font, measured now, so that no
+    // pane changes its width once the window is on the screen. Returns the
+    // message pane.
+    // `shows` gives the texts a pane of that id may show, every one of them,
+    // or none for a pane that keeps its table text.
+    QLabel *BuildPanes(QStatusBar &statusBar, const std::function<QStringList(int id)> &shows);
     // The object name of the pane of `id`: "pane32777".
     static QString PaneName(int id);
 
-    QAction *Action(int id) const { return m_actions.value(id); }
-
 private:
     QAction *MakeAction(int id, const QString &text);
-    void MakeMenuActions(const std::vector<MenuItemEntry> &items);
-    void FillMenu(QMenu &menu, const std::vector<MenuItemEntry> &items);
+    void MakeMenuActions(const std::vector<commands::MenuItemEntry> &items);
+    void FillMenu(QMenu &menu, const std::vector<commands::MenuItemEntry> &items);
 
     CFrameWnd &m_frame;
     QMap<int, QAction *> m_actions;
@@ -55,4 +55,4 @@ private:
 // The command id an action or a menu item stands for; 0 for none.
 int CommandIdOf(const QAction *action);
 
-} // namespace commands
+} // namespace main_frame

@@ -1,8 +1,8 @@
 #include "shell/main_frame/helppages.h"
 
-#include "shell/commands/settingskeys.h"
-#include "shell/framework/seam.h"
-#include "shell/framework/settingsstore.h"
+#include "framework/seam.h"
+#include "framework/settingsstore.h"
+#include "shell/main_frame/shellsettings.h"
 
 #include <QDesktopServices>
 

@@ -1,7 +1,7 @@
 #include "shell/main_frame/keysdlg.h"
 
-#include "shell/commands/commandtable.h"
-#include "shell/framework/ui/dialoglayout.h"
+#include "commands/commandtable.h"
+#include "framework/ui/dialoglayout.h"
 
 #include <QHeaderView>
 #include <QPushButton>

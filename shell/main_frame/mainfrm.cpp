@@ -1,14 +1,15 @@
 #include "shell/main_frame/mainfrm.h"
 
 #include "shell/main_frame/commandbuilder.h"
-#include "shell/commands/commandids.h"
-#include "shell/commands/commandtable.h"
-#include "shell/framework/cmdui.h"
-#include "shell/framework/message.h"
+#include "commands/commandids.h"
+#include "commands/commandtable.h"
+#include "framework/cmdui.h"
+#include "framework/message.h"
 #include "shell/main_frame/appicon.h"
 #include "shell/main_frame/helppages.h"
 #include "shell/main_frame/keysdlg.h"
 #include "shell/main_frame/prompttracker.h"
+#include "view/cells/pointerpane.h"
 #include "view/cells/zoom.h"
 #include "view/tools/toolpane.h"
 
@@ -28,6 +29,20 @@ const char *const kQuickHelp =
     "Use Left+Drag to draw. Shift+Left+Drag selects. To Paste, Shift+LeftClick to select a point "
     "and then paste. RightClick to change. You can't draw over + signs (use RightClick to remove).";
 
+// Every text a pane whose text changes may show, so the bar sizes it for
+// the widest before the window first appears: it never moves after. Empty
+// for the panes that keep their table text.
+QStringList PaneTexts(int id)
+{
+    switch (id) {
+    case ID_INDICATOR_CELL: return PointerPaneTexts();
+    case ID_INDICATOR_TOOL: return ToolPaneTexts();
+    case ID_INDICATOR_LINE_ENDS: return {QStringLiteral("LF"), QStringLiteral("CR LF"), QStringLiteral("Mixed")};
+    case ID_INDICATOR_ZOOM: return CZoom::PaneTexts();
+    default: return {};
+    }
+}
+
 } // namespace
 
 CMainFrame::CMainFrame()
@@ -43,24 +58,17 @@ CMainFrame::~CMainFrame() = default;
 
 bool CMainFrame::OnCreate()
 {
-    commands::CCommandBuilder builder(*this);
+    main_frame::CCommandBuilder builder(*this);
     builder.BuildActions();
     builder.BuildMenus(*menuBar());
     CreateToolBar();
     builder.BuildToolBar(*m_toolBar, ToolBarIcon);
     CreateStatusBar();
-    m_message = builder.BuildPanes(*statusBar());
-    // Measuring a text for every tool character takes longer than painting
-    // the whole window: the pane fits the named texts at once and every text
-    // once the drawing is on the screen.
-    commands::CCommandBuilder::FitPane(*statusBar(), ID_INDICATOR_TOOL, ToolPaneNamedTexts());
-    AfterFirstPaint([this] { commands::CCommandBuilder::FitPane(*statusBar(), ID_INDICATOR_TOOL, ToolPaneTexts()); });
-    commands::CCommandBuilder::FitPane(*statusBar(), ID_INDICATOR_LINE_ENDS,
-                                       {QStringLiteral("LF"), QStringLiteral("CR LF"), QStringLiteral("Mixed")});
-    // The zoom's few texts are measured at once, so the pane never grows.
-    commands::CCommandBuilder::FitPane(*statusBar(), ID_INDICATOR_ZOOM, CZoom::PaneTexts());
+    m_message = builder.BuildPanes(*statusBar(), PaneTexts);
 
-    m_prompts = new CPromptTracker(*this);
+    m_prompts = new CPromptTracker(this);
+    connect(m_prompts, &CPromptTracker::promptShown, this, &CMainFrame::SetMessageText);
+    connect(m_prompts, &CPromptTracker::promptCleared, this, &CMainFrame::ClearMessageText);
     m_prompts->WatchMenuBar(*menuBar());
     m_prompts->WatchToolBar(*m_toolBar);
     SetMessageText(QString());
@@ -87,7 +95,7 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseButtonDblClick:
         // A double click on the zoom pane is Actual Size.
-        if (watched == statusBar()->findChild<QLabel *>(commands::CCommandBuilder::PaneName(ID_INDICATOR_ZOOM))
+        if (watched == statusBar()->findChild<QLabel *>(main_frame::CCommandBuilder::PaneName(ID_INDICATOR_ZOOM))
             && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             RouteCommand(ID_VIEW_ZOOM_RESET);
         break;

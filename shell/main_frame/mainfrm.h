@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/framework/ui/framewnd.h"
+#include "framework/ui/framewnd.h"
 #include "shell/main_frame/lockkeys.h"
 
 #include <QString>

@@ -1,8 +1,7 @@
 #include "shell/main_frame/prompttracker.h"
 
+#include "commands/commandtable.h"
 #include "shell/main_frame/commandbuilder.h"
-#include "shell/commands/commandtable.h"
-#include "shell/main_frame/mainfrm.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -12,7 +11,7 @@
 #include <QToolButton>
 #include <QToolTip>
 
-CPromptTracker::CPromptTracker(CMainFrame &frame) : QObject(&frame), m_frame(frame) {}
+CPromptTracker::CPromptTracker(QObject *parent) : QObject(parent) {}
 
 void CPromptTracker::WatchMenuBar(QMenuBar &menuBar)
 {
@@ -20,18 +19,18 @@ void CPromptTracker::WatchMenuBar(QMenuBar &menuBar)
     // its own titles empty the pane.
     connect(&menuBar, &QMenuBar::hovered, this, [this, &menuBar](QAction *action) {
         if (menuBar.actions().contains(action))
-            m_frame.ClearMessageText();
+            emit promptCleared();
     });
     for (QAction *title : menuBar.actions()) {
         QMenu *menu = title->menu();
         if (!menu)
             continue;
-        connect(menu, &QMenu::aboutToShow, this, [this] { m_frame.ClearMessageText(); });
+        connect(menu, &QMenu::aboutToShow, this, [this] { emit promptCleared(); });
         connect(menu, &QMenu::hovered, this, [this](QAction *action) {
             if (action->isSeparator() || action->menu())
-                m_frame.ClearMessageText();
+                emit promptCleared();
             else
-                m_frame.SetMessageText(commands::CommandPrompt(commands::CommandIdOf(action)));
+                emit promptShown(commands::CommandPrompt(main_frame::CommandIdOf(action)));
         });
         connect(menu, &QMenu::aboutToHide, this, &CPromptTracker::MenuClosed, Qt::QueuedConnection);
     }
@@ -42,7 +41,7 @@ void CPromptTracker::MenuClosed()
     // Moving from one menu to the next closes the first after the second has
     // opened; only when no menu is left open is the pane "Ready" again.
     if (!qobject_cast<QMenu *>(QApplication::activePopupWidget()))
-        m_frame.SetMessageText(QString());
+        emit promptShown(QString());
 }
 
 void CPromptTracker::WatchToolBar(QToolBar &toolBar)
@@ -56,15 +55,15 @@ void CPromptTracker::WatchToolBar(QToolBar &toolBar)
 bool CPromptTracker::eventFilter(QObject *watched, QEvent *event)
 {
     auto *button = qobject_cast<QToolButton *>(watched);
-    const int id = button ? commands::CommandIdOf(button->defaultAction()) : 0;
+    const int id = button ? main_frame::CommandIdOf(button->defaultAction()) : 0;
     if (id == 0)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Enter:
-        m_frame.SetMessageText(commands::CommandPrompt(id));
+        emit promptShown(commands::CommandPrompt(id));
         break;
     case QEvent::Leave:
-        m_frame.SetMessageText(QString());
+        emit promptShown(QString());
         break;
     case QEvent::ToolTip:
         if (commands::CommandTooltip(id).isEmpty()) {

@@ -5,11 +5,11 @@
 #include "orvendalversion.h"
 #include "shell/app/commandline.h"
 #include "shell/app/orvendalapp.h"
-#include "shell/framework/document.h"
-#include "shell/framework/message.h"
-#include "shell/framework/settingsstore.h"
-#include "shell/framework/ui/framewnd.h"
-#include "shell/framework/ui/singledoctemplate.h"
+#include "framework/document.h"
+#include "framework/message.h"
+#include "framework/settingsstore.h"
+#include "framework/ui/framewnd.h"
+#include "framework/ui/singledoctemplate.h"
 
 #include <QApplication>
 #include <QFile>
@@ -66,6 +66,8 @@ private slots:
     void ddeMakesNoDocument();
     void firstStartMakesUntitledDocument();
     void fileOnCommandLineOpens();
+    void blocksFromCommandLine_data();
+    void blocksFromCommandLine();
     void runListsItsFileOnceShown();
 };
 
@@ -221,6 +223,48 @@ void tst_App::fileOnCommandLineOpens()
     }
     QCOMPARE(CSettingsStore::GetProfileString("Recent File List", "File1"), dir.filePath("box.txt"));
     QVERIFY(messages.texts.isEmpty());
+}
+
+// FILE:LINE opens a block, --new-block FILE:LINE starts one; a line in no
+// block ends the run with its one message.
+void tst_App::blocksFromCommandLine_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("a block") << QStringList{"README.md:3"} << true << "README.md:3 - orvendal" << QStringList{};
+    QTest::newRow("a new block") << QStringList{"--new-block", "README.md:1"} << true << "README.md:2 - orvendal"
+                                 << QStringList{};
+    QTest::newRow("no block there") << QStringList{"README.md:1"} << false << ""
+                                    << QStringList{"README.md:1 is not inside a code block or a comment block"};
+    QTest::newRow("no new block inside one")
+        << QStringList{"--new-block", "README.md:3"} << false << ""
+        << QStringList{"README.md:3 is inside a code block or past the end of the file: a new block cannot go after it"};
+}
+
+void tst_App::blocksFromCommandLine()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, started);
+    QFETCH(QString, title);
+    QFETCH(QStringList, messages);
+
+    QTemporaryDir dir;
+    QFile readme(dir.filePath("README.md"));
+    QVERIFY(readme.open(QIODevice::WriteOnly) && readme.write("# T\n```\n+-+\n```\n") == 16);
+    readme.close();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    MessageRecorder recorder;
+    COrvendalApp app;
+    app.LoadStdProfileSettings(4);
+    app.SetCommandLine(args);
+    QCOMPARE(app.InitInstance(), started);
+    QCOMPARE(recorder.texts, messages);
+    if (started)
+        QCOMPARE(app.GetMainWnd()->windowTitle(), title);
+    app.ExitInstance();
 }
 
 // A run writes the file it opened to the recent-file list while it runs,

@@ -234,6 +234,9 @@ void tst_HeadlessExport::errors_data()
                              << m_dir.filePath("pipeline.svg") << QByteArray("number of jobs");
     QTest::newRow("jobs not a number") << QStringList{"--export-dir", m_dir.path(), "--jobs", "all", pipeline} << 2
                                        << m_dir.filePath("pipeline.svg") << QByteArray("number of jobs");
+    QTest::newRow("the folder only as another option's value")
+        << QStringList{"--format", "--export-dir", pipeline} << 2 << QDir::current().filePath("pipeline.svg")
+        << QByteArray("no output named");
 }
 
 void tst_HeadlessExport::errors()
@@ -275,6 +278,8 @@ void tst_HeadlessExport::outputOverInput_data()
     QTest::newRow("standard output appending to the drawing") << "stdout" << false;
     QTest::newRow("--export-dir: the output of another drawing") << "other" << true;
     QTest::newRow("--export-dir: a drawing's own output") << "own" << true;
+    QTest::newRow("a symlink to the file of a block") << "block" << false;
+    QTest::newRow("--export-blocks: a hard link of the file") << "blocks" << true;
 }
 
 void tst_HeadlessExport::outputOverInput()
@@ -286,6 +291,8 @@ void tst_HeadlessExport::outputOverInput()
     const QByteArray drawing = "+--+\r\n|ab|\r\n+--+\r\n";
     QVERIFY(Write(d + "/d.txt", drawing));
     QVERIFY(Write(d + "/x.html", "<p>\n"));
+    const QByteArray markdown = "```\n+--+\n```\n";
+    QVERIFY(Write(d + "/r.md", markdown));
     QStringList args;
     if (kind == "symlink") {
         QVERIFY(QFile::link("d.txt", d + "/pic.svg"));
@@ -305,17 +312,28 @@ void tst_HeadlessExport::outputOverInput()
         // x.html's output is the drawing x.txt, named after it.
         QVERIFY(Write(d + "/x.txt", drawing));
         args = {"--export-dir", ".", "--format", "txt", "x.html", "x.txt"};
+    } else if (kind == "block") {
+        QVERIFY(QFile::link("r.md", d + "/pic.txt"));
+        args = {"--export", "pic.txt", "r.md:2"};
+    } else if (kind == "blocks") {
+        // The block's output, r-2.txt, is the Markdown file itself.
+        QCOMPARE(::link(QFile::encodeName(d + "/r.md").constData(), QFile::encodeName(d + "/r-2.txt").constData()), 0);
+        args = {"--export-blocks", "r.md", ".", "--format", "txt"};
     } else {
         args = {"--export-dir", d, "--format", "txt", "d.txt"};
     }
     const QStringList before = QDir(d).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
     const CRun run = Run(args, d, QString(), kind == "stdout" ? d + "/d.txt" : QString());
     QCOMPARE(run.status, 1);
-    const QByteArray name = kind == "other" ? "x.txt" : "d.txt";
+    const bool block = kind.startsWith("block");
+    const QByteArray name = kind == "other" ? "x.txt" : block ? "r.md:2" : "d.txt";
     QVERIFY2(run.err.contains(" is the drawing ") && run.err.contains(name), run.err.constData());
-    if (!dir)
+    if (!dir || block)
         QVERIFY2(OneLine(run.err), run.err.constData());
-    QCOMPARE(Read(d + "/" + name), drawing);
+    if (block)
+        QCOMPARE(Read(d + "/r.md"), markdown);
+    else
+        QCOMPARE(Read(d + "/" + name), drawing);
     QCOMPARE(QDir(d).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
 }
 

@@ -5,7 +5,7 @@
 
 #include "docfixture.h"
 
-#include "shell/framework/cmdui.h"
+#include "framework/cmdui.h"
 
 #include <QFile>
 #include <QIODevice>

@@ -5,9 +5,9 @@
 
 #include "document/dochost.h"
 #include "document/orvendaldoc.h"
-#include "shell/framework/message.h"
-#include "shell/framework/settingsstore.h"
-#include "shell/framework/view.h"
+#include "framework/message.h"
+#include "framework/settingsstore.h"
+#include "framework/view.h"
 
 #include <QSize>
 #include <QStringList>
@@ -24,6 +24,7 @@ struct FakeHost : CDocHost
     std::optional<QString> libraryAnswer;
     int libraryAsked = 0;
     std::optional<QByteArray> clipboard;
+    QStringList statusMessages;
 
     bool AskDocSize(int &width, int &height) override
     {
@@ -52,6 +53,7 @@ struct FakeHost : CDocHost
     bool ClipboardHasText() const override { return clipboard.has_value(); }
     std::optional<QByteArray> ClipboardText() const override { return clipboard; }
     void SetClipboardText(const QByteArray &text) override { clipboard = text; }
+    void ShowStatusMessage(const QString &text) override { statusMessages << text; }
 };
 
 // Records every message box and answers OK.

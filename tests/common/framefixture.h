@@ -4,18 +4,18 @@
 // application that answer from fields, a template that makes them, the
 // message and file dialog seams answered here, and a size dialog.
 
-#include "shell/commands/commandids.h"
-#include "shell/framework/cmdui.h"
-#include "shell/framework/document.h"
-#include "shell/framework/message.h"
-#include "shell/framework/settingsstore.h"
-#include "shell/framework/ui/dialog.h"
-#include "shell/framework/ui/filedialog.h"
-#include "shell/framework/ui/framewnd.h"
-#include "shell/framework/ui/msgbox.h"
-#include "shell/framework/ui/scrollview.h"
-#include "shell/framework/ui/singledoctemplate.h"
-#include "shell/framework/ui/winapp.h"
+#include "commands/commandids.h"
+#include "framework/cmdui.h"
+#include "framework/document.h"
+#include "framework/message.h"
+#include "framework/settingsstore.h"
+#include "framework/ui/dialog.h"
+#include "framework/ui/filedialog.h"
+#include "framework/ui/framewnd.h"
+#include "framework/ui/msgbox.h"
+#include "framework/ui/scrollview.h"
+#include "framework/ui/singledoctemplate.h"
+#include "framework/ui/winapp.h"
 
 #include <QAction>
 #include <QApplication>

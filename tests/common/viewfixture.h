@@ -1,16 +1,18 @@
 #pragma once
 
+#include <algorithm>
+
 // Shared by the view's tests: a view with a fixed cell size that records
 // its paints, one document with that view on it, and pixel and command
 // probes.
 
 #include "document/orvendaldoc.h"
-#include "shell/commands/commandids.h"
-#include "shell/framework/cmdui.h"
-#include "shell/framework/message.h"
-#include "shell/framework/settingsstore.h"
+#include "commands/commandids.h"
+#include "framework/cmdui.h"
+#include "framework/message.h"
+#include "framework/settingsstore.h"
 #include "view/orvendalview.h"
-#include "view/selection/selectionblock.h"
+#include "view/cells/selectionblock.h"
 #include "view/tools/newtooldlg.h"
 
 #include <QApplication>
@@ -161,6 +163,17 @@ inline std::set<std::pair<int, int>> PixelsOf(const QRect &r)
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
             out.insert({x, y});
+    return out;
+}
+
+// The cursor's frame in a cell's pixels: its edges, as thick as the painter
+// makes them for that cell size.
+inline std::set<std::pair<int, int>> CursorFrameOf(const QRect &cell)
+{
+    const int t = std::max(2, std::min(cell.width(), cell.height()) / 8);
+    std::set<std::pair<int, int>> out = PixelsOf(cell);
+    for (const auto &inner : PixelsOf(cell.adjusted(t, t, -t, -t)))
+        out.erase(inner);
     return out;
 }
 

@@ -3,8 +3,8 @@
 #include "document/blockedit.h"
 #include "document/blockmove.h"
 #include "document/typingrun.h"
-#include "shell/commands/commandids.h"
-#include "shell/framework/cmdui.h"
+#include "commands/commandids.h"
+#include "framework/cmdui.h"
 
 #include <QtTest>
 
@@ -52,6 +52,7 @@ private slots:
     void pasteTransparent_data();
     void pasteTransparent();
     void typedCharacters();
+    void selectAllTakesEveryCell();
 };
 
 void tst_BlockEdit::deleteBlanksTheSelection_data()
@@ -169,6 +170,12 @@ void tst_BlockEdit::aRunOfMovesIsOneStep()
     move.MoveTo(*doc, QPoint(1, 1), Blanks::Cover);
     QCOMPARE(Picture(*doc), QString("...|..\n.ab..."));
     QCOMPARE(UndoSteps(*doc), 1);
+    // Undo and Redo bring the selection back with the block.
+    doc->OnEditUndo();
+    QCOMPARE(CornersOf(*doc), (CCorners{0, 0, 2, 1}));
+    doc->OnEditRedo();
+    QCOMPARE(Picture(*doc), QString("...|..\n.ab..."));
+    QCOMPARE(CornersOf(*doc), (CCorners{1, 1, 3, 1}));
     // A block without cells does not move.
     Select(*doc, 2, 0, 2, 1);
     QVERIFY(!move.Begin(*doc));
@@ -222,7 +229,7 @@ void tst_BlockEdit::pasteTransparent()
     Select(*doc, 0, 0, 0, 0);
     QVERIFY(CCmdRoute({doc.get()}).Command(ID_EDIT_PASTE_TRANSPARENT));
     QCOMPARE(Picture(*doc), after);
-    QVERIFY(!doc->HasSelection());
+    QVERIFY(doc->HasSelection());
     QCOMPARE(UndoSteps(*doc), 1);
     QVERIFY(doc->IsModified());
 }
@@ -246,6 +253,28 @@ void tst_BlockEdit::typedCharacters()
     Select(*doc, 1, 0, 2, 1);
     QVERIFY(!run.Type('a'));
     QCOMPARE(Picture(*doc), Blank(4, 2));
+}
+
+// Edit > Select All: the last column and row too, which no drag reaches; the
+// selection survives a New of the same size and goes with a smaller one.
+void tst_BlockEdit::selectAllTakesEveryCell()
+{
+    FakeHost host;
+    auto doc = MakeDoc(host, 4, 3);
+    Draw(*doc, "+--+\n|ab|\n+--+");
+    QVERIFY(CCmdRoute({doc.get()}).Command(ID_EDIT_SELECT_ALL));
+    doc->RunCommand(ID_EDIT_COPY);
+    QCOMPARE(host.clipboard, std::optional<QByteArray>("+--+\r\n|ab|\r\n+--+\r\n"));
+    QVERIFY(CCmdRoute({doc.get()}).Command(ID_EDIT_DELETE));
+    QCOMPARE(Picture(*doc), QString("....\n....\n...."));
+
+    QVERIFY(CCmdRoute({doc.get()}).Command(ID_EDIT_SELECT_ALL));
+    host.sizeAnswer = QSize(4, 3);
+    QVERIFY(doc->OnNewDocument());
+    QCOMPARE(CornersOf(*doc), (CCorners{0, 0, 4, 3}));
+    host.sizeAnswer = QSize(3, 3);
+    QVERIFY(doc->OnNewDocument());
+    QVERIFY(!doc->HasSelection());
 }
 
 QTEST_APPLESS_MAIN(tst_BlockEdit)

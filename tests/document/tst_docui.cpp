@@ -3,9 +3,9 @@
 #include "document/ui/dochostui.h"
 #include "document/ui/docsizedlg.h"
 #include "document/ui/textdlg.h"
-#include "shell/commands/commandids.h"
-#include "shell/framework/cmdui.h"
-#include "shell/framework/ui/dialog.h"
+#include "commands/commandids.h"
+#include "framework/cmdui.h"
+#include "framework/ui/dialog.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -7,7 +7,7 @@
 #include "document/drawingexport.h"
 #include "document/exportsource.h"
 #include "document/svgexport.h"
-#include "shell/commands/commandids.h"
+#include "commands/commandids.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -5,7 +5,7 @@
 #include "common/docchecks.h"
 
 #include "document/textfile.h"
-#include "shell/commands/commandids.h"
+#include "commands/commandids.h"
 
 #include <QDir>
 #include <QTemporaryDir>

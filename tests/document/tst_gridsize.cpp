@@ -3,7 +3,7 @@
 
 #include "common/docchecks.h"
 
-#include "shell/commands/commandids.h"
+#include "commands/commandids.h"
 
 #include <QtTest>
 

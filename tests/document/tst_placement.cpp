@@ -3,7 +3,7 @@
 
 #include "common/docchecks.h"
 
-#include "shell/commands/commandids.h"
+#include "commands/commandids.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -19,6 +19,8 @@ private slots:
 
     void placeText_data();
     void placeText();
+    void placeTextPastLargest_data();
+    void placeTextPastLargest();
     void regionText_data();
     void regionText();
     void cut();
@@ -36,17 +38,28 @@ void tst_Placement::placeText_data()
     QTest::addColumn<QPoint>("anchor");
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("after");
+    QTest::addColumn<QList<int>>("selected"); // the corners afterwards
 
-    // A 6x4 grid holding a plus sign at (3, 2).
-    QTest::newRow("a b CR LF c d") << QPoint(3, 2) << QByteArray("ab\r\ncd") << "......\n......\n...ab.\n...cd.";
-    QTest::newRow("cut at the right edge, next line at the anchor")
-        << QPoint(4, 0) << QByteArray("12345\nxy") << "....12\n....xy\n...+..\n......";
-    QTest::newRow("last row: the first LF ends it") << QPoint(0, 3) << QByteArray("ab\ncd") << "......\n......\n...+..\nab....";
-    QTest::newRow("LF at the end of the last row") << QPoint(1, 3) << QByteArray("ab\n") << "......\n......\n...+..\n.ab...";
-    QTest::newRow("empty text") << QPoint(0, 0) << QByteArray() << "......\n......\n...+..\n......";
-    QTest::newRow("only CR and LF") << QPoint(0, 0) << QByteArray("\r\n\r\r\n") << "......\n......\n...+..\n......";
-    QTest::newRow("blanks cover, plus overwritten") << QPoint(2, 2) << QByteArray(" - ") << "......\n......\n...-..\n......";
-    QTest::newRow("tab one cell") << QPoint(0, 1) << QByteArray("\tz") << "......\n\tz....\n...+..\n......";
+    // A 6x4 grid holding a plus sign at (3, 2). What reaches past the right
+    // or bottom edge grows the grid; the placed text is selected.
+    QTest::newRow("a b CR LF c d") << QPoint(3, 2) << QByteArray("ab\r\ncd") << "......\n......\n...ab.\n...cd."
+                                   << QList<int>{3, 2, 5, 4};
+    QTest::newRow("past the right edge: wider, next line at the anchor")
+        << QPoint(4, 0) << QByteArray("12345\nxy") << "....12345\n....xy...\n...+.....\n........."
+        << QList<int>{4, 0, 9, 2};
+    QTest::newRow("past the last row: taller") << QPoint(0, 3) << QByteArray("ab\ncd")
+                                                << "......\n......\n...+..\nab....\ncd...."
+                                                << QList<int>{0, 3, 2, 5};
+    QTest::newRow("LF at the end of the last row grows nothing")
+        << QPoint(1, 3) << QByteArray("ab\n") << "......\n......\n...+..\n.ab..." << QList<int>{1, 3, 3, 4};
+    QTest::newRow("empty text") << QPoint(2, 1) << QByteArray() << "......\n......\n...+..\n......"
+                                << QList<int>{2, 1, 2, 1};
+    QTest::newRow("only CR and LF") << QPoint(0, 0) << QByteArray("\r\n\r\r\n") << "......\n......\n...+..\n......"
+                                    << QList<int>{0, 0, 0, 0};
+    QTest::newRow("blanks cover, plus overwritten") << QPoint(2, 2) << QByteArray(" - ")
+                                                    << "......\n......\n...-..\n......" << QList<int>{2, 2, 5, 3};
+    QTest::newRow("tab one cell") << QPoint(0, 1) << QByteArray("\tz") << "......\n\tz....\n...+..\n......"
+                                  << QList<int>{0, 1, 2, 2};
 }
 
 void tst_Placement::placeText()
@@ -54,6 +67,7 @@ void tst_Placement::placeText()
     QFETCH(QPoint, anchor);
     QFETCH(QByteArray, text);
     QFETCH(QString, after);
+    QFETCH(QList<int>, selected);
     FakeHost host;
     auto doc = MakeDoc(host, 6, 4);
     Draw(*doc, "......\n......\n...+..");
@@ -62,15 +76,50 @@ void tst_Placement::placeText()
     doc->AddView(&view);
     Select(*doc, anchor.x(), anchor.y(), anchor.x(), anchor.y());
 
-    doc->PlaceText(text.constData());
+    QCOMPARE(doc->PlaceText(text.constData()), QSize(0, 0));
     QCOMPARE(Picture(*doc), after);
-    QVERIFY(!doc->HasSelection());
+    QCOMPARE((QList<int>{doc->m_selX1, doc->m_selY1, doc->m_selX2, doc->m_selY2}), selected);
     QVERIFY(doc->IsModified());
     QCOMPARE(view.updates, 1);
     QCOMPARE(UndoSteps(*doc), 1);
+    // One Undo takes the text and the growth back; a selection past the old
+    // edges goes with them.
     doc->OnEditUndo();
     QCOMPARE(Picture(*doc), before);
-    QVERIFY(!doc->HasSelection());
+    QCOMPARE(doc->HasSelection(), selected[2] <= 6 && selected[3] <= 4);
+    doc->OnEditRedo();
+    QCOMPARE(Picture(*doc), after);
+}
+
+void tst_Placement::placeTextPastLargest_data()
+{
+    QTest::addColumn<QPoint>("anchor");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QSize>("cut");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("columns") << QPoint(250, 0) << QByteArray(10, 'x') << QSize(4, 0)
+                             << "The text reaches past the largest drawing (256 x 256 characters): 4 columns of it cut.";
+    QTest::newRow("a row") << QPoint(0, 255) << QByteArray("a\nb") << QSize(0, 1)
+                           << "The text reaches past the largest drawing (256 x 256 characters): 1 row of it cut.";
+}
+
+void tst_Placement::placeTextPastLargest()
+{
+    QFETCH(QPoint, anchor);
+    QFETCH(QByteArray, text);
+    QFETCH(QSize, cut);
+    QFETCH(QString, message);
+    FakeHost host;
+    auto doc = MakeDoc(host, 256, 256);
+    host.clipboard = text;
+    Select(*doc, anchor.x(), anchor.y(), anchor.x(), anchor.y());
+    doc->RunCommand(ID_EDIT_PASTE);
+    QCOMPARE(QSize(doc->m_width, doc->m_height), QSize(256, 256));
+    QCOMPARE(host.statusMessages, QStringList{message});
+    QCOMPARE(doc->m_rows[anchor.y()][anchor.x()], text.at(0));
+    Select(*doc, anchor.x(), anchor.y(), anchor.x(), anchor.y());
+    QCOMPARE(doc->PlaceText(text.constData()), cut);
 }
 
 void tst_Placement::regionText_data()
@@ -215,10 +264,10 @@ void tst_Placement::pasteAndInsertText()
     QVERIFY(doc->HasSelection());
     QCOMPARE(UndoSteps(*doc), 0);
 
-    // OK with an empty field: an empty placement.
+    // OK with an empty field: an empty placement, the insertion point left.
     host.textAnswer = QByteArray();
     doc->RunCommand(ID_INSERT_TEXT);
-    QVERIFY(!doc->HasSelection());
+    QVERIFY(doc->HasInsertionPoint());
     QCOMPARE(UndoSteps(*doc), 1);
     QVERIFY(doc->IsModified());
 
@@ -226,6 +275,8 @@ void tst_Placement::pasteAndInsertText()
     host.textAnswer = QByteArray("hi");
     doc->RunCommand(ID_INSERT_TEXT);
     QCOMPARE(Picture(*doc), QString("....\n.hi."));
+    // Nothing was cut, so the status bar has no news.
+    QCOMPARE(host.statusMessages, QStringList());
 }
 
 void tst_Placement::library_data()
@@ -240,9 +291,14 @@ void tst_Placement::library_data()
     QTest::newRow("LF line ends") << QByteArray("ab\ncd\nef\n") << three << QStringList();
     QTest::newRow("Ctrl-Z ends the text") << QByteArray("ab\ncd\x1a" "ef\n") << "......\n.ab...\n.cd...\n......" << QStringList();
     QTest::newRow("empty file") << QByteArray() << Blank(6, 4) << QStringList();
-    QTest::newRow("4095 bytes fit") << QByteArray(4095, 'x') << "......\n.xxxxx\n......\n......" << QStringList();
+    // Long parts grow the grid, up to the largest.
+    const QString wide = QString(256, '.') + "\n." + QString(255, 'x') + "\n" + QString(256, '.') + "\n" + QString(256, '.');
+    QTest::newRow("4095 bytes fit") << QByteArray(4095, 'x') << wide << QStringList();
+    QStringList tall{"......"};
+    for (int r = 1; r < 256; ++r)
+        tall << ".x....";
     QTest::newRow("4095 bytes and CR LF pairs fit")
-        << QByteArray("x\r\n").repeated(2047) + "x" << "......\n.x....\n.x....\n.x...." << QStringList();
+        << QByteArray("x\r\n").repeated(2047) + "x" << tall.join('\n') << QStringList();
     QTest::newRow("4096 bytes: too large") << QByteArray(4096, 'x') << QString()
         << QStringList{"This library file is too large: at most 4095 characters can be inserted."};
     QTest::newRow("cannot open") << QByteArray("<missing>") << QString() << QStringList{"Can't open file"};
@@ -278,7 +334,8 @@ void tst_Placement::library()
         QCOMPARE(UndoSteps(*doc), 0);
         QCOMPARE(Picture(*doc), Blank(6, 4));
     } else {
-        QVERIFY(!doc->HasSelection());
+        QCOMPARE(doc->m_selX1, 1);
+        QCOMPARE(doc->m_selY1, 1);
         QCOMPARE(UndoSteps(*doc), 1);
         QCOMPARE(Picture(*doc), after);
     }

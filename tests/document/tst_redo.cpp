@@ -1,7 +1,7 @@
 #include "common/docfixture.h"
 
-#include "shell/commands/commandids.h"
-#include "shell/framework/cmdui.h"
+#include "commands/commandids.h"
+#include "framework/cmdui.h"
 
 #include <QSet>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 
 #include "common/docchecks.h"
 
-#include "shell/commands/commandids.h"
+#include "commands/commandids.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -83,7 +83,7 @@ def copied(ctx, editor, keys="ctrl+c"):
     """Presses a copy key and returns the clipboard's bytes once the editor owns it."""
     ctx.desktop.set_clipboard(SENTINEL)
     editor.focus(editor.main_window)
-    editor.key(keys)
+    editor.key(*keys.split())
 
     def editor_copy():
         data = ctx.desktop.clipboard_bytes()
@@ -91,9 +91,10 @@ def copied(ctx, editor, keys="ctrl+c"):
     return wait_for(editor_copy, "the clipboard to hold the editor's copy after %s" % keys)
 
 
-def grid_rows(ctx, editor, width=80, height=24):
-    """The whole drawing, by Copy with nothing selected: every row in full, each ending in CR LF."""
-    data = copied(ctx, editor)
+def grid_rows(ctx, editor, width=80, height=24, select_all=False):
+    """The whole drawing, by Copy with nothing selected (or after Select All,
+    which takes every cell too): every row in full, each ending in CR LF."""
+    data = copied(ctx, editor, "ctrl+a ctrl+c" if select_all else "ctrl+c")
     lines = data.split(b"\r\n")
     if lines[-1] != b"" or len(lines) != height + 1 or any(len(l) != width for l in lines[:-1]):
         raise ScenarioFailure("a whole-grid copy of %d lines of %d characters, each ending in CR LF"
@@ -245,7 +246,7 @@ def select_and_copy(ctx):
 @scenario
 def paste_at_insertion_point(ctx):
     """Paste needs an insertion point; at a Shift+click near the right edge the
-    clipboard's lines start in the anchor column, cut at the last column."""
+    clipboard's lines start in the anchor column, and the grid grows to hold them."""
     editor = ctx.start()
     editor.measure(80, 24)
     ctx.desktop.set_clipboard(b"wxyz\r\nde\n")
@@ -255,10 +256,10 @@ def paste_at_insertion_point(ctx):
     editor.click((77, 2), modifier="shift")
     editor.focus(editor.main_window)
     editor.key("ctrl+v")
-    expected = blank()
-    put(expected, 77, 2, "wxy")
+    expected = [row + " " for row in blank()]
+    put(expected, 77, 2, "wxyz")
     put(expected, 77, 3, "de")
-    check_rows(grid_rows(ctx, editor), expected, "the drawing after the paste")
+    check_rows(grid_rows(ctx, editor, width=81, select_all=True), expected, "the drawing after the paste")
 
 
 @scenario
@@ -278,7 +279,7 @@ def insert_text(ctx):
     editor.wait_window_gone(dialog, "the Enter Text dialog to close")
     expected = blank()
     put(expected, 4, 5, "Hello, grid")
-    check_rows(grid_rows(ctx, editor), expected, "the drawing after Insert > Text")
+    check_rows(grid_rows(ctx, editor, select_all=True), expected, "the drawing after Insert > Text")
 
 
 @scenario
@@ -407,7 +408,7 @@ def quick_help(ctx):
 
 @scenario
 def screen_marks(ctx):
-    """Grid dots at the centre of every cell, the 2 x 2 red insertion mark, and
+    """Grid dots at the centre of every cell, the red frame of the insertion point, and
     the inverted band of a Shift drag covering the cells between the corners."""
     editor = ctx.start()
     g = editor.measure(80, 24)
@@ -422,11 +423,11 @@ def screen_marks(ctx):
 
     editor.click((5, 3), modifier="shift")
     x, y = g.cell_origin(5, 3)
-    mark = [(x, y), (x + 1, y), (x, y + 1), (x + 1, y + 1)]
-    shot = wait_pixels(ctx, {p: RED for p in mark}, "the 2 x 2 insertion mark at the top left of cell (5, 3)")
-    around = [(x + 2, y), (x, y + 2), (x - 1, y)]
+    mark = [(x, y), (x + g.w - 1, y), (x, y + g.h - 1), (x + g.w - 1, y + g.h - 1), (x + 1, y + g.h // 2)]
+    shot = wait_pixels(ctx, {p: RED for p in mark}, "the red frame around cell (5, 3)")
+    around = [(x + g.w, y), (x, y + g.h), (x - 1, y)]
     check_equal([shot.pixel(*p) for p in around], [WHITE, WHITE, WHITE],
-                "the pixels beside the insertion mark")
+                "the pixels beside the insertion point's frame")
 
     editor.drag([(2, 3), (5, 3), (5, 7)], modifier="shift")
     inverted = [(2, 3), (4, 3), (2, 6), (4, 6)]

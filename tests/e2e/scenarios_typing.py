@@ -76,4 +76,6 @@ def ctrl_drag_moves_block(ctx):
     original = blank()
     put(original, 2, 1, "ab  |")
     put(original, 2, 2, "cd  |")
-    check_rows(grid_rows(ctx, editor), original, "the drawing after a second Ctrl+Z")
+    # The second Ctrl+Z brings the selection back with the block.
+    check_equal(copied(ctx, editor), b"ab\r\ncd\r\n", "the selection copied after the second Ctrl+Z")
+    check_rows(grid_rows(ctx, editor, select_all=True), original, "the drawing after a second Ctrl+Z")

@@ -2,13 +2,13 @@
 // and status panes): after what can change what a command shows, once per
 // event-loop pass, and never for a pointer move that changes nothing.
 
-#include "shell/commands/commandids.h"
-#include "shell/framework/cmdui.h"
-#include "shell/framework/document.h"
-#include "shell/framework/ui/framewnd.h"
-#include "shell/framework/ui/scrollview.h"
-#include "shell/framework/ui/singledoctemplate.h"
-#include "shell/framework/ui/winapp.h"
+#include "commands/commandids.h"
+#include "framework/cmdui.h"
+#include "framework/document.h"
+#include "framework/ui/framewnd.h"
+#include "framework/ui/scrollview.h"
+#include "framework/ui/singledoctemplate.h"
+#include "framework/ui/winapp.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,7 +2,7 @@
 // Qt's own INI format read the same, ours read the same in Qt's, and nothing
 // in a value is decoded as a typed value.
 
-#include "shell/framework/settingsstore.h"
+#include "framework/settingsstore.h"
 
 #include <QDir>
 #include <QFile>

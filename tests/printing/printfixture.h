@@ -4,8 +4,8 @@
 // way the drawing view does, and the print spooler's PDF queue read back as
 // text.
 
-#include "shell/framework/cmdtarget.h"
-#include "shell/framework/ui/scrollview.h"
+#include "framework/cmdtarget.h"
+#include "framework/ui/scrollview.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,12 +5,12 @@
 #include "printfixture.h"
 
 #include "document/orvendaldoc.h"
-#include "shell/framework/message.h"
-#include "shell/framework/settingsstore.h"
-#include "shell/framework/ui/framewnd.h"
-#include "shell/framework/ui/printjob.h"
-#include "shell/framework/ui/printpreview.h"
-#include "shell/framework/ui/winapp.h"
+#include "framework/message.h"
+#include "framework/settingsstore.h"
+#include "framework/ui/framewnd.h"
+#include "framework/ui/printjob.h"
+#include "framework/ui/printpreview.h"
+#include "framework/ui/winapp.h"
 #include "view/orvendalview.h"
 
 #include <QLabel>

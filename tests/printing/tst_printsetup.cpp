@@ -1,7 +1,7 @@
 // File > Print Setup chooses the printer that Print, the preview and direct
 // printing use for the rest of the run; Cancel leaves it as it was.
-#include "shell/framework/ui/printjob.h"
-#include "shell/framework/ui/printsetupdlg.h"
+#include "framework/ui/printjob.h"
+#include "framework/ui/printsetupdlg.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -7,10 +7,10 @@
 #include "common/docchecks.h"
 
 #include "document/textfile.h"
-#include "shell/commands/commandids.h"
-#include "shell/framework/ui/framewnd.h"
-#include "shell/framework/ui/scrollview.h"
-#include "shell/framework/ui/singledoctemplate.h"
+#include "commands/commandids.h"
+#include "framework/ui/framewnd.h"
+#include "framework/ui/scrollview.h"
+#include "framework/ui/singledoctemplate.h"
 
 #include <QApplication>
 #include <QDir>
@@ -91,6 +91,7 @@ private slots:
     void removed();
     void ownSaveAsksNothing();
     void waitsForTheWindow();
+    void watchStartsAfterFirstPaint();
 
 private:
     COrvendalDoc *Doc() const { return static_cast<COrvendalDoc *>(m_template->Document()); }
@@ -262,6 +263,26 @@ void tst_DiskChanges::ownSaveAsksNothing()
     QTest::qWait(300);
     QCOMPARE(answers.shown, QStringList());
     QCOMPARE(ReadAll(m_path), QByteArray("**-+\r\n|  |\r\n+--+\r\n"));
+}
+
+// A start with a window watches the file once the window is painted; a change
+// made before that is asked about then, and later ones as ever.
+void tst_DiskChanges::watchStartsAfterFirstPaint()
+{
+    m_template = std::make_unique<CSingleDocTemplate>(
+        ids::IDR_MAINFRAME, [this] { return new COrvendalDoc(&m_host); }, [] { return new CFrameWnd; },
+        [](CFrameWnd *frame, CDocument *) { return new BlankView(frame); });
+    m_template->WatchAfterFirstPaint();
+    QVERIFY(m_template->OpenDocumentFile(m_path, false));
+    Answers answers;
+    answers.queue = {MsgAnswer::No, MsgAnswer::No};
+    QVERIFY(WriteBytes(m_path, "one\r\n"));
+    QTest::qWait(200);
+    QCOMPARE(answers.shown, QStringList());
+    QVERIFY(Open());
+    QTRY_COMPARE(answers.shown, QStringList{kChanged});
+    QVERIFY(WriteBytes(m_path, "two\r\n"));
+    QTRY_COMPARE(answers.shown, (QStringList{kChanged, kChanged}));
 }
 
 // While another window is active nothing is asked; on activation, one

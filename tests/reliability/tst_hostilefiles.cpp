@@ -3,7 +3,7 @@
 
 #include "common/faults.h"
 
-#include "shell/commands/commandids.h"
+#include "commands/commandids.h"
 
 #include <QtTest>
 
@@ -151,7 +151,8 @@ void tst_HostileFiles::hostileLibrary()
     QCOMPARE(Cells(*doc), cells);
     if (message.isEmpty()) {
         QVERIFY(log.texts.isEmpty());
-        QCOMPARE(doc->m_selX1, -1);
+        // An empty text placed: the insertion point stays where it was.
+        QCOMPARE(doc->m_selX1, 3);
         QVERIFY(doc->CanUndo());
     } else {
         QCOMPARE(log.texts.size(), 1);

@@ -2,8 +2,8 @@
 // focused button, OK when the focus is in a field; the caption fits.
 #include "document/ui/docsizedlg.h"
 #include "document/ui/textdlg.h"
-#include "shell/framework/ui/dialog.h"
-#include "shell/framework/ui/printsetupdlg.h"
+#include "framework/ui/dialog.h"
+#include "framework/ui/printsetupdlg.h"
 #include "shell/main_frame/aboutdlg.h"
 #include "shell/main_frame/keysdlg.h"
 #include "view/tools/newtooldlg.h"

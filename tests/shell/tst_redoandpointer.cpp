@@ -1,6 +1,6 @@
 #include "document/orvendaldoc.h"
-#include "shell/commands/commandids.h"
-#include "shell/framework/settingsstore.h"
+#include "commands/commandids.h"
+#include "framework/settingsstore.h"
 #include "shell/main_frame/mainfrm.h"
 #include "view/orvendalview.h"
 

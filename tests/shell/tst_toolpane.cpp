@@ -1,6 +1,8 @@
-#include "shell/commands/commandids.h"
-#include "shell/framework/settingsstore.h"
+#include "commands/commandids.h"
+#include "framework/settingsstore.h"
 #include "shell/main_frame/mainfrm.h"
+#include "view/cells/pointerpane.h"
+#include "view/cells/zoom.h"
 #include "view/orvendalview.h"
 #include "view/tools/toolpane.h"
 
@@ -10,8 +12,8 @@
 
 using namespace ids;
 
-// The status bar's tool pane: its texts for the shape tools and a width that
-// holds every text it can show.
+// The status bar's changing panes: the tool pane's texts for the shape tools,
+// and a width that holds every text a pane can show from the start.
 class tst_ToolPane : public QObject
 {
     Q_OBJECT
@@ -19,6 +21,7 @@ class tst_ToolPane : public QObject
 private slots:
     void shapeTexts_data();
     void shapeTexts();
+    void widthFitsEveryText_data();
     void widthFitsEveryText();
 };
 
@@ -40,38 +43,52 @@ void tst_ToolPane::shapeTexts()
     QCOMPARE(ToolPaneText(static_cast<unsigned char>(tool), ShapeTool(shape)), text);
 }
 
+void tst_ToolPane::widthFitsEveryText_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("some"); // a few the pane must hold among them
+    QTest::newRow("tool") << int(ID_INDICATOR_TOOL) << ToolPaneTexts()
+                          << QStringList{"Tool=W", "Tool=Line", "Auto", "Tool=\t", "Tool=\x01", "Tool=\u00fe"};
+    QTest::newRow("pointer") << int(ID_INDICATOR_CELL) << PointerPaneTexts()
+                             << QStringList{"255, 255", "256 x 256"};
+    const QStringList lineEnds{"LF", "CR LF", "Mixed"};
+    QTest::newRow("line ends") << int(ID_INDICATOR_LINE_ENDS) << lineEnds << lineEnds;
+    QTest::newRow("zoom") << int(ID_INDICATOR_ZOOM) << CZoom::PaneTexts() << QStringList{"100%"};
+}
+
 void tst_ToolPane::widthFitsEveryText()
 {
+    QFETCH(int, id);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, some);
     CSettingsStore::RemoveAll();
     CMainFrame frame;
     QVERIFY(frame.OnCreate());
-    auto *pane = frame.statusBar()->findChild<QLabel *>(QStringLiteral("pane%1").arg(ID_INDICATOR_TOOL));
+    auto *pane = frame.statusBar()->findChild<QLabel *>(QStringLiteral("pane%1").arg(id));
     QVERIFY(pane);
-    const QStringList texts = ToolPaneTexts();
-    QVERIFY(texts.contains(QStringLiteral("Tool=W")) && texts.contains(QStringLiteral("Tool=Line"))
-            && texts.contains(QStringLiteral("Auto")) && texts.contains(QStringLiteral("Tool=\t")));
+    for (const QString &text : some)
+        QVERIFY2(texts.contains(text), qPrintable(text));
     const QFontMetrics metrics(frame.statusBar()->font());
-    auto fits = [&](const QStringList &some) {
+    auto fits = [&] {
         const int room = pane->contentsRect().width() - pane->indent();
-        for (const QString &text : some)
+        for (const QString &text : texts)
             if (metrics.horizontalAdvance(text) > room)
                 return false;
         return true;
     };
-    // The named texts fit from the start, every text once the window has
-    // been painted.
-    QVERIFY(fits(ToolPaneNamedTexts()));
+    // Every text fits before the window first appears, and the width stays
+    // once it has been painted and as the view's texts change.
+    QVERIFY(fits());
+    const int width = pane->width();
     auto *view = new COrvendalView(&frame);
     frame.SetActiveView(view);
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    QTRY_VERIFY(fits(texts));
-    const int width = pane->width();
-
-    // The width stays as the view's texts change.
+    QTest::qWait(50);
+    QCOMPARE(pane->width(), width);
     view->m_shape = ShapeTool::Line;
     frame.UpdateAll();
-    QCOMPARE(pane->text(), QStringLiteral("Tool=Line"));
     QCOMPARE(pane->width(), width);
 }
 

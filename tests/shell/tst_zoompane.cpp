@@ -1,5 +1,5 @@
-#include "shell/commands/commandids.h"
-#include "shell/framework/settingsstore.h"
+#include "commands/commandids.h"
+#include "framework/settingsstore.h"
 #include "shell/main_frame/commandbuilder.h"
 #include "shell/main_frame/mainfrm.h"
 #include "view/cells/zoom.h"
@@ -37,7 +37,7 @@ void tst_ZoomPane::init()
     CSettingsStore::RemoveAll();
     m_frame = std::make_unique<CMainFrame>();
     QVERIFY(m_frame->OnCreate());
-    m_pane = m_frame->statusBar()->findChild<QLabel *>(commands::CCommandBuilder::PaneName(ID_INDICATOR_ZOOM));
+    m_pane = m_frame->statusBar()->findChild<QLabel *>(main_frame::CCommandBuilder::PaneName(ID_INDICATOR_ZOOM));
     QVERIFY(m_pane);
     m_view = new COrvendalView(m_frame.get());
     m_frame->SetActiveView(m_view);

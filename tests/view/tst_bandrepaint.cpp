@@ -3,7 +3,7 @@
 // one paint.
 
 #include "document/orvendaldoc.h"
-#include "shell/framework/settingsstore.h"
+#include "framework/settingsstore.h"
 #include "view/orvendalview.h"
 
 #include <QApplication>

@@ -3,14 +3,17 @@
 // without touching the document's name or modified flag.
 
 #include "document/orvendaldoc.h"
-#include "shell/commands/commandids.h"
-#include "shell/framework/message.h"
-#include "shell/framework/settingsstore.h"
+#include "commands/commandids.h"
+#include "framework/message.h"
+#include "framework/settingsstore.h"
 #include "view/export/drawingexporter.h"
 #include "view/export/exportdialog.h"
 #include "view/orvendalview.h"
+#include "view/paint/cellimage.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImageWriter>
 #include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -98,6 +101,8 @@ private slots:
 
     void pngIsTheViewsPixels_data();
     void pngIsTheViewsPixels();
+    void pngBytesAsGreyConversionWrites_data();
+    void pngBytesAsGreyConversionWrites();
     void svgParsesBack();
     void formatOfChoice_data();
     void formatOfChoice();
@@ -138,6 +143,65 @@ void tst_ExportImage::pngIsTheViewsPixels()
     const QPoint corner((1 + (extent.left() - 1) * cell.width()) * scale,
                         (1 + (extent.top() - 1) * cell.height()) * scale);
     QCOMPARE(image, screen.copy(QRect(corner, image.size())));
+}
+
+// What the encoder was handed before the grey image was made by hand: the
+// image converted by Qt to one grey channel, or the image itself when it is
+// not all grey.
+QByteArray ConvertedPng(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(image.allGray() ? image.convertToFormat(QImage::Format_Grayscale8) : image);
+    return bytes;
+}
+
+void tst_ExportImage::pngBytesAsGreyConversionWrites_data()
+{
+    QTest::addColumn<QList<QByteArray>>("block");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QRgb>("tint"); // a pixel painted over the image; white leaves it grey
+    QList<QByteArray> box;
+    for (const char *row : kDrawing)
+        box.append(QByteArray(row));
+    QList<QByteArray> every;
+    for (int first = 1; first < 256; first += 32) {
+        QByteArray row;
+        for (int c = first; c < first + 32 && c < 256; ++c)
+            row.append(char(c));
+        every.append(row);
+    }
+    const QRgb white = qRgb(255, 255, 255);
+    QTest::newRow("box 1x") << box << 1 << white;
+    QTest::newRow("box 2x") << box << 2 << white;
+    QTest::newRow("box 3x") << box << 3 << white;
+    QTest::newRow("every byte 1x") << every << 1 << white;
+    QTest::newRow("every byte 2x") << every << 2 << white;
+    QTest::newRow("one blank cell") << QList<QByteArray>{" "} << 1 << white;
+    QTest::newRow("a coloured pixel keeps colour") << box << 1 << qRgb(200, 10, 10);
+    QTest::newRow("red and green off by one") << box << 1 << qRgb(128, 127, 128);
+}
+
+void tst_ExportImage::pngBytesAsGreyConversionWrites()
+{
+    QFETCH(QList<QByteArray>, block);
+    QFETCH(int, scale);
+    QFETCH(QRgb, tint);
+    CExportLook look = ScreenLook();
+    look.scale = scale;
+    QImage image = cellimage::RenderCells(block, look.font, look.cell, scale);
+    QByteArray png;
+    if (tint == qRgb(255, 255, 255)) {
+        // The export's own path, which makes its grey pixels without the image.
+        png = ExportBytes(block, Format::Png, look);
+    } else {
+        image.setPixel(image.width() - 1, image.height() - 1, tint);
+        png = cellimage::PngBytes(image);
+    }
+    QVERIFY(!png.isEmpty());
+    QCOMPARE(png, ConvertedPng(image));
+    QCOMPARE(QImage::fromData(png, "PNG").isGrayscale(), tint == qRgb(255, 255, 255));
 }
 
 void tst_ExportImage::svgParsesBack()

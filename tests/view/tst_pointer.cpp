@@ -138,8 +138,8 @@ void tst_Pointer::bandMatchesThePaintedBlock()
     for (QPoint to : moves) {
         f.view->drawn.clear();
         f.Mouse(QEvent::MouseMove, Qt::NoButton, f.CellCentre(to.x(), to.y()));
-        const QRect before = selection::BlockRect(2, 3, band.right(), band.bottom(), cell);
-        const QRect after = selection::BlockRect(2, 3, to.x(), to.y(), cell);
+        const QRect before = cells::BlockRect(2, 3, band.right(), band.bottom(), cell);
+        const QRect after = cells::BlockRect(2, 3, to.x(), to.y(), cell);
         band.setBottomRight(to);
         // Painted at once, and only where the old and the new band differ.
         QRegion repainted;

@@ -92,7 +92,8 @@ void tst_ScreenPaint::markAndBlock()
 
     const auto changed = Changed(plain, shown);
     if (mark) {
-        QCOMPARE(changed, PixelsOf(QRect(41, 37, 2, 2)));
+        // The insertion point is the cursor's frame around its cell.
+        QCOMPARE(changed, CursorFrameOf(QRect(41, 37, 8, 12)));
         QCOMPARE(shown.pixel(42, 38), qRgb(255, 0, 0));
     } else {
         QCOMPARE(changed, PixelsOf(inverted));

@@ -1,4 +1,4 @@
-#include "tests/view/textgrid.h"
+#include "textgrid.h"
 #include "view/strokes/strokerules.h"
 
 #include <QTest>

@@ -3,7 +3,7 @@
 // left at the release, so a fast mouse paints once per frame.
 
 #include "document/orvendaldoc.h"
-#include "shell/framework/settingsstore.h"
+#include "framework/settingsstore.h"
 #include "view/orvendalview.h"
 
 #include <QApplication>
@@ -68,10 +68,11 @@ void tst_StrokeRepaint::fastStrokePaintsPerFrame()
     };
     view.drawn = QRegion();
     view.paints = 0;
-    // The press writes the first cell and shows it at once.
+    // The press writes the first cell and shows it at once; the keyboard
+    // cursor, shown in the focused view, leaves the top-left cell for it.
     send(QEvent::MouseButtonPress, 3);
     QApplication::processEvents();
-    QCOMPARE(view.drawn, Cells(3, 3, 2));
+    QCOMPARE(view.drawn, view.hasFocus() ? Cells(3, 3, 2) | Cells(0, 0, 0) : Cells(3, 3, 2));
 
     // The moves of the same frame wait for its end, then show in one paint.
     view.drawn = QRegion();

@@ -1,5 +1,6 @@
 #include "document/orvendaldoc.h"
-#include "shell/framework/settingsstore.h"
+#include "commands/commandids.h"
+#include "framework/settingsstore.h"
 #include "view/orvendalview.h"
 
 #include <QApplication>
@@ -139,6 +140,12 @@ private slots:
     void ctrlDrag_data();
     void ctrlDrag();
     void dragPreviewIsDrawnNotWritten();
+    void cursorKeys_data();
+    void cursorKeys();
+    void undoOfAMoveBringsTheSelectionBack();
+    void escapeCancels_data();
+    void escapeCancels();
+    void theViewFollowsTheGridsSize();
 };
 
 void tst_Typing::typing_data()
@@ -156,8 +163,8 @@ void tst_Typing::typing_data()
         << QPoint(1, 0) << "ab{Return}c{Enter}d" << ".ab...\n.c....\n.d...." << QPoint(2, 2);
     QTest::newRow("Backspace blanks the cell it moves to")
         << QPoint(1, 0) << "abc{Backspace}{Backspace}x" << ".ax...\n......\n......" << QPoint(3, 0);
-    QTest::newRow("the right edge stops the point")
-        << QPoint(4, 0) << "abc" << "....ac\n......\n......" << QPoint(5, 0);
+    QTest::newRow("the right edge stops the point; its cell keeps the first character")
+        << QPoint(4, 0) << "abcd" << "....ab\n......\n......" << QPoint(5, 0);
     QTest::newRow("Backspace at the left edge does nothing")
         << QPoint(0, 1) << "{Backspace}a" << "......\na.....\n......" << QPoint(1, 1);
     QTest::newRow("Enter on the last row does nothing")
@@ -251,9 +258,13 @@ void tst_Typing::keysWithoutInsertionPoint()
     CFixture f(80, 24);
     f.Keys("a{Backspace}{Return}");
     QCOMPARE(f.UndoSteps(), 0);
-    // The arrows scroll, as they always have.
+    // An arrow moves the cursor from the top-left cell and makes it the
+    // insertion point; the view scrolls to keep it in sight.
     f.Keys("{Right}");
-    QVERIFY(f.view->GetScrollPosition().x() > 0);
+    QCOMPARE(f.Corners(), QRect(QPoint(1, 0), QPoint(1, 0)));
+    f.doc->ClearSelection();
+    f.Keys("{PgDown}");
+    QVERIFY(f.view->GetScrollPosition().y() > 0);
 
     // A rectangle is no insertion point.
     f.Select(1, 1, 3, 3);
@@ -399,6 +410,121 @@ void tst_Typing::dragPreviewIsDrawnNotWritten()
     QApplication::sendEvent(f.view->viewport(), &lost);
     QCOMPARE(f.Render(), settled);
     QCOMPARE(f.UndoSteps(), 1);
+}
+
+void tst_Typing::cursorKeys_data()
+{
+    QTest::addColumn<QRect>("selection"); // null: none
+    QTest::addColumn<bool>("drawWithKeys");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QRect>("corners");   // null: none
+
+    const QRect none;
+    QTest::newRow("an arrow makes the cursor the insertion point")
+        << none << false << "{Right}{Down}ab" << "......\n.ab...\n......" << QRect(QPoint(3, 1), QPoint(3, 1));
+    QTest::newRow("Shift+arrows stretch the selection from the cursor")
+        << QRect(QPoint(1, 1), QPoint(1, 1)) << false << "{Shift+Right}{Shift+Right}{Shift+Down}{Shift+Down}"
+        << "......\n......\n......" << QRect(QPoint(1, 1), QPoint(3, 2));
+    QTest::newRow("Enter draws a box from corner to corner")
+        << QRect(QPoint(4, 2), QPoint(1, 0)) << false << "{Return}" << ".+--+.\n.|..|.\n.+--+."
+        << QRect(QPoint(4, 2), QPoint(1, 0));
+    QTest::newRow("draw with keys: Auto mode turns corners")
+        << none << true << "{Right}{Right}{Down}{Down}" << ".-+...\n..|...\n..|..." << none;
+    QTest::newRow("draw with keys: Space lifts and lowers the pen")
+        << none << true << "{Right} {Right}{Right} {Right}" << ".-..-.\n......\n......" << none;
+    QTest::newRow("draw with keys from a selection's far corner")
+        << QRect(QPoint(0, 0), QPoint(0, 0)) << true << "{Shift+Right}{Shift+Right}{Down}{Right}"
+        << "......\n..+-..\n......" << QRect(QPoint(0, 0), QPoint(2, 0));
+    QTest::newRow("draw with keys: a fixed tool writes every cell")
+        << none << true << "*{Right}{Down}" << "**....\n.*....\n......" << none;
+    QTest::newRow("draw with keys moves the insertion point along")
+        << QRect(QPoint(0, 1), QPoint(0, 1)) << true << "{Right}{Right}" << "......\n.--...\n......"
+        << QRect(QPoint(2, 1), QPoint(2, 1));
+}
+
+void tst_Typing::cursorKeys()
+{
+    QFETCH(QRect, selection);
+    QFETCH(bool, drawWithKeys);
+    QFETCH(QString, keys);
+    QFETCH(QString, after);
+    QFETCH(QRect, corners);
+    CFixture f(6, 3);
+    f.view->m_tool = keys.startsWith('*') ? '*' : AUTO_TOOL;
+    keys.remove(QRegularExpression("^\\*"));
+    if (!selection.isNull())
+        f.Select(selection.left(), selection.top(), selection.right(), selection.bottom());
+    if (drawWithKeys)
+        QVERIFY(f.view->RunCommand(ids::ID_TOOL_DRAW_KEYS));
+    f.Keys(keys);
+    QCOMPARE(f.Picture(), after);
+    if (corners.isNull())
+        QVERIFY(!f.doc->HasSelection());
+    else
+        QCOMPARE(f.Corners(), corners);
+    // Each run of key drawing, like a run of typing, is one undo step.
+    const int runs = keys.count(' ') / 2 + 1;
+    if (after != "......\n......\n......")
+        QCOMPARE(f.UndoSteps(), drawWithKeys ? runs : 1);
+}
+
+void tst_Typing::undoOfAMoveBringsTheSelectionBack()
+{
+    CFixture f(12, 2);
+    f.Select(0, 0, 0, 0);
+    f.Keys("ABCDEF");
+    f.Select(0, 0, 6, 1);
+    f.Keys("{Ctrl+Right}{Ctrl+Right}{Ctrl+Right}{Ctrl+Right}");
+    QCOMPARE(f.Picture(), QString("....ABCDEF..\n............"));
+    f.doc->OnEditUndo();
+    QCOMPARE(f.Corners(), QRect(QPoint(0, 0), QPoint(6, 1)));
+    QVERIFY(f.doc->RunCommand(ids::ID_EDIT_DELETE));
+    QCOMPARE(f.Picture(), QString("............\n............"));
+}
+
+void tst_Typing::escapeCancels_data()
+{
+    QTest::addColumn<QString>("gesture");
+    QTest::newRow("a box drag") << "box";
+    QTest::newRow("a band") << "band";
+    QTest::newRow("a block drag") << "block";
+}
+
+// Esc during the drag leaves the drawing and the selection as before the
+// press; the moves and the release that follow do nothing.
+void tst_Typing::escapeCancels()
+{
+    QFETCH(QString, gesture);
+    CFixture f(7, 5);
+    const QString before = ".......\n.ab....\n.c.....\n.......\n.......";
+    f.Draw(before);
+    f.Select(1, 1, 3, 3);
+    Qt::KeyboardModifiers held = Qt::NoModifier;
+    if (gesture == "box")
+        QVERIFY(f.view->RunCommand(ids::ID_TOOL_BOX));
+    else
+        held = gesture == "band" ? Qt::ShiftModifier : Qt::ControlModifier;
+    f.Mouse(QEvent::MouseButtonPress, QPoint(1, 1), held);
+    f.Mouse(QEvent::MouseMove, QPoint(4, 3), held);
+    QTest::keyClick(f.view, Qt::Key_Escape);
+    f.Mouse(QEvent::MouseMove, QPoint(5, 4), held);
+    f.Mouse(QEvent::MouseButtonRelease, QPoint(5, 4), held);
+    QCOMPARE(f.Picture(), before);
+    QCOMPARE(f.Corners(), QRect(QPoint(1, 1), QPoint(3, 3)));
+    QCOMPARE(f.UndoSteps(), 0);
+}
+
+// A placement that grows the grid, and its Undo, give the view the new size.
+void tst_Typing::theViewFollowsTheGridsSize()
+{
+    CFixture f(6, 3);
+    const QSize before = f.view->GetTotalSize();
+    f.Select(4, 2, 4, 2);
+    f.doc->PlaceText("abcd\nef");
+    QCOMPARE(f.view->GetTotalSize(), before + QSize(2 * 8, 1 * 12));
+    f.doc->OnEditUndo();
+    QCOMPARE(f.view->GetTotalSize(), before);
 }
 
 QTEST_MAIN(tst_Typing)

@@ -1,7 +1,7 @@
 #include "document/orvendaldoc.h"
-#include "shell/commands/commandids.h"
-#include "shell/framework/cmdui.h"
-#include "shell/framework/settingsstore.h"
+#include "commands/commandids.h"
+#include "framework/cmdui.h"
+#include "framework/settingsstore.h"
 #include "view/cells/cellgeometry.h"
 #include "view/cells/zoom.h"
 #include "view/orvendalview.h"
@@ -412,11 +412,15 @@ void tst_Zoom::pixelsAtDoubleSize()
     QCOMPARE(plain.pixel(1, 1), kWhite);
     QCOMPARE(plain.pixel(6 * w, 4 * h), kWhite);
 
-    // The insertion mark: the 2 x 2 red pixels at the top left of its cell.
+    // The insertion point: the cursor's frame, as thick as the larger cell asks.
     f.doc->m_selX1 = f.doc->m_selX2 = 4;
     f.doc->m_selY1 = f.doc->m_selY2 = 2;
-    const std::set<std::pair<int, int>> mark = {
-        {4 * w + 1, 2 * h + 1}, {4 * w + 2, 2 * h + 1}, {4 * w + 1, 2 * h + 2}, {4 * w + 2, 2 * h + 2}};
+    const int t = std::max(2, std::min(w, h) / 8);
+    std::set<std::pair<int, int>> mark;
+    for (int y = 2 * h + 1; y < 3 * h + 1; ++y)
+        for (int x = 4 * w + 1; x < 5 * w + 1; ++x)
+            if (x < 4 * w + 1 + t || x >= 5 * w + 1 - t || y < 2 * h + 1 + t || y >= 3 * h + 1 - t)
+                mark.insert({x, y});
     const QImage marked = f.Render();
     QCOMPARE(Changed(plain, marked), mark);
     QCOMPARE(marked.pixel(4 * w + 2, 2 * h + 2), qRgb(255, 0, 0));

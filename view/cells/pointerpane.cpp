@@ -1,5 +1,7 @@
 #include "view/cells/pointerpane.h"
 
+#include "document/orvendaldoc.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -29,4 +31,10 @@ QString CPointerPane::Text() const
     char text[32];
     const int length = std::snprintf(text, sizeof text, format, x, y);
     return QString::fromLatin1(text, std::clamp(length, 0, int(sizeof text) - 1));
+}
+
+QStringList PointerPaneTexts()
+{
+    constexpr int kMax = COrvendalDoc::kMaxSize;
+    return {CPointerPane::Cell(kMax - 1, kMax - 1).Text(), CPointerPane::Band(0, 0, kMax, kMax).Text()};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What the status bar says about the pointer: the cell under it while it is
 // over the grid, the size of the rectangle a band covers while one is
@@ -23,3 +24,7 @@ struct CPointerPane
 
     bool operator==(const CPointerPane &) const = default;
 };
+
+// The widest texts the pane can show: the last cell of the largest grid and
+// a band over all of it.
+QStringList PointerPaneTexts();

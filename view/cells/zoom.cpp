@@ -1,7 +1,7 @@
 #include "view/cells/zoom.h"
 
-#include "shell/commands/settingskeys.h"
-#include "shell/framework/settingsstore.h"
+#include "framework/settingsstore.h"
+#include "view/viewsettings.h"
 
 #include <QString>
 

@@ -76,7 +76,7 @@ QByteArray ExportBytes(const QList<QByteArray> &block, Format format, const CExp
 {
     switch (format) {
     case Format::Png:
-        return cellimage::PngBytes(cellimage::RenderCells(block, look.font, look.cell, look.scale));
+        return cellimage::CellsPng(block, look.font, look.cell, look.scale);
     case Format::Svg:
     case Format::SvgLines: {
         svgexport::CSvgMetrics metrics;

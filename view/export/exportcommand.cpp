@@ -2,7 +2,7 @@
 
 #include "document/drawingexport.h"
 #include "document/orvendaldoc.h"
-#include "shell/framework/message.h"
+#include "framework/message.h"
 #include "view/export/exportdialog.h"
 
 #include <QDir>

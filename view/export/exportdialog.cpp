@@ -1,6 +1,6 @@
 #include "view/export/exportdialog.h"
 
-#include "shell/framework/seam.h"
+#include "framework/seam.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -40,6 +40,8 @@ CTypingKeys::Key CTypingKeys::Classify(const QKeyEvent *event)
     const bool arrow = event->key() >= Qt::Key_Left && event->key() <= Qt::Key_Down;
     if (arrow && held == Qt::ControlModifier)
         return Key::Block;
+    if (arrow && held == Qt::NoModifier && (event->modifiers() & Qt::ShiftModifier))
+        return Key::Stretch;
     // Ctrl, Alt and Meta belong to the menus and the accelerators.
     if (held != Qt::NoModifier)
         return Key::Other;
@@ -101,6 +103,7 @@ void CTypingKeys::Break()
     if (m_typing)
         m_typing->Break();
     m_blockMove.End();
+    m_view.EndKeyStroke();
 }
 
 bool CTypingKeys::KeyPress(const QKeyEvent *event)
@@ -113,14 +116,49 @@ bool CTypingKeys::KeyPress(const QKeyEvent *event)
         const Blanks blanks = event->modifiers() & Qt::ShiftModifier ? Blanks::Keep : Blanks::Cover;
         return MoveBlock(*doc, Direction(event), blanks);
     }
-    // Without an insertion point the keys scroll, as they always have.
+    if (CursorKey(*doc, key, event))
+        return true;
+    // Without an insertion point the other keys scroll, as they always have.
     if (!doc->HasInsertionPoint())
         return false;
     const int column = doc->m_selX1;
     const int row = doc->m_selY1;
     if (Type(*doc, key, event))
         ShowPoint(*doc, column, row);
+    ReportEdge();
     // At the grid's edges the point stops, and the key is used up all the same.
+    return true;
+}
+
+void CTypingKeys::ReportEdge()
+{
+    if (m_typing && m_typing->TakeEdgeReached())
+        m_view.ShowMessage(QStringLiteral("The right edge of the drawing is reached"));
+}
+
+// The keys of the cursor that need no insertion point; true when the key was
+// one of them.
+bool CTypingKeys::CursorKey(COrvendalDoc &doc, Key key, const QKeyEvent *event)
+{
+    const QPoint step = Direction(event);
+    if (key == Key::Stretch) {
+        m_view.StretchSelection(step);
+    } else if (m_view.KeyDrawing() && !step.isNull()) {
+        m_view.KeyDrawStep(step);
+    } else if (m_view.KeyDrawing() && event->key() == Qt::Key_Space) {
+        m_view.TogglePen();
+        return true;
+    } else if (key == Key::Enter && doc.HasSelection() && !doc.HasInsertionPoint()) {
+        m_view.DrawBoxAroundSelection();
+        return true;
+    } else if (!step.isNull() && !doc.HasInsertionPoint()) {
+        const QPoint from = m_view.CursorCell();
+        m_view.MoveCursorTo(from.x() + step.x(), from.y() + step.y());
+    } else {
+        return false;
+    }
+    const QPoint cursor = m_view.CursorCell();
+    ScrollToShow(QRect(cursor, QSize(1, 1)));
     return true;
 }
 
@@ -133,6 +171,7 @@ void CTypingKeys::Commit(const QString &text)
     const int row = doc->m_selY1;
     if (TypeText(*Typing(*doc), text))
         ShowPoint(*doc, column, row);
+    ReportEdge();
 }
 
 // The cell a key wrote is the point's old or new one; both show the mark
@@ -142,6 +181,7 @@ void CTypingKeys::ShowPoint(COrvendalDoc &doc, int column, int row)
     m_view.InvalidateCell(column, row);
     m_view.InvalidateCell(doc.m_selX1, doc.m_selY1);
     doc.UpdateAllViews(&m_view);
+    m_view.CursorMoved();
     ScrollToShow(QRect(doc.m_selX1, doc.m_selY1, 1, 1));
 }
 

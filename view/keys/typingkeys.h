@@ -13,9 +13,12 @@ class QKeyEvent;
 class QRect;
 
 // The view's keyboard: with an insertion point the printable keys, Backspace,
-// Enter, the arrows, Home and End type and move it; with a selected block
-// Ctrl+arrows move the block (Ctrl+Shift+arrows transparently). Every other
-// key keeps its meaning. A run of typing, and a run of block moves, is one
+// Enter, the arrows, Home and End type and move it; without one the arrows
+// move the cursor and make it the insertion point. Shift+arrows stretch the
+// selection, Enter draws a box around a selected rectangle, and with Draw
+// with Keys on the arrows draw and Space lifts and lowers the pen. With a
+// selected block Ctrl+arrows move the block (Ctrl+Shift+arrows
+// transparently). Every other key keeps its meaning. A run of typing, and a run of block moves, is one
 // undo step; anything else the user does in the program between two keys
 // (another key, a command, a pointer press anywhere) ends the run, so it
 // watches the application's input.
@@ -37,7 +40,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    enum class Key { Other, Modifier, Text, Backspace, Enter, Left, Right, Up, Down, Home, End, Block };
+    enum class Key { Other, Modifier, Text, Backspace, Enter, Left, Right, Up, Down, Home, End, Block, Stretch };
 
     static Key Classify(const QKeyEvent *event);
     static QPoint Direction(const QKeyEvent *event);
@@ -46,6 +49,8 @@ private:
     static bool TypeText(CTypingRun &run, const QString &text);
     void ShowPoint(COrvendalDoc &doc, int column, int row);
     bool MoveBlock(COrvendalDoc &doc, QPoint step, Blanks blanks);
+    bool CursorKey(COrvendalDoc &doc, Key key, const QKeyEvent *event);
+    void ReportEdge();
     void ScrollToShow(const QRect &cells);
 
     COrvendalView &m_view;

@@ -15,7 +15,13 @@ namespace cellimage {
 
 QImage RenderCells(const QList<QByteArray> &block, const QFont &font, QSize cell, int scale);
 
-// The image as PNG bytes; empty when it could not be encoded.
+// The image as PNG bytes, in one grey channel when the image is all grey;
+// empty when it could not be encoded.
 QByteArray PngBytes(const QImage &image);
+
+// The PNG bytes of RenderCells' image of the block, made without painting
+// that image where the glyphs can be copied straight into the file's grey
+// pixels: the same bytes either way.
+QByteArray CellsPng(const QList<QByteArray> &block, const QFont &font, QSize cell, int scale);
 
 } // namespace cellimage

@@ -28,16 +28,22 @@ void CGlyphAtlas::Prepare(const QFont &font, QSize cell)
 void CGlyphAtlas::Draw(unsigned char byte)
 {
     m_drawn[byte] = true;
+    const int w = m_cell.width();
+    const int h = m_cell.height();
     if (!m_painter) {
-        m_image = QImage(reinterpret_cast<uchar *>(m_pixels.data()), m_cell.width(), 256 * m_cell.height(),
-                         m_cell.width() * 4, QImage::Format_RGB32);
+        // Three boxes one above the other, the glyph drawn in the middle one:
+        // whatever of it reaches past its box lands outside the image or in
+        // the boxes above and below, which are never copied, so no clip is
+        // set (a clip per glyph doubles the cost of drawing it).
+        m_image = QImage(w, 3 * h, QImage::Format_RGB32);
         m_painter = std::make_unique<QPainter>(&m_image);
         m_painter->setFont(m_font);
         m_painter->setPen(Qt::black);
     }
-    // Clipped to its box, so the glyph is cut at the box's edges as in an
-    // image of one cell, and drawn at the box's top-left corner.
-    const int top = int(byte) * m_cell.height();
-    m_painter->setClipRect(QRect(0, top, m_cell.width(), m_cell.height()));
-    m_painter->drawText(QPoint(0, top + m_ascent), QString(QChar(char16_t(byte))));
+    for (int y = h; y < 2 * h; ++y)
+        std::fill_n(reinterpret_cast<std::uint32_t *>(m_image.scanLine(y)), w, 0xffffffffu);
+    m_painter->drawText(QPoint(0, h + m_ascent), QString(QChar(char16_t(byte))));
+    std::uint32_t *box = m_pixels.data() + static_cast<size_t>(byte) * m_glyphSize;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(reinterpret_cast<const std::uint32_t *>(m_image.constScanLine(h + y)), w, box + size_t(y) * size_t(w));
 }

@@ -46,9 +46,9 @@ private:
     int m_ascent = 0;
     size_t m_glyphSize = 0;
     std::vector<std::uint32_t> m_pixels;
-    // The boxes one above the other as one image, and one painter on it for
-    // every glyph drawn at this size: a zoom step draws them all without
-    // setting up a painter and its font for each.
+    // The image each glyph is drawn in before its box is copied out, and one
+    // painter on it for every glyph drawn at this size: a zoom step draws
+    // them all without setting up a painter and its font for each.
     QImage m_image;
     std::unique_ptr<QPainter> m_painter;
     bool m_drawn[256] = {};

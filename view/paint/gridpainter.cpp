@@ -1,7 +1,7 @@
 #include "view/paint/gridpainter.h"
 
 #include "view/cells/cellgeometry.h"
-#include "view/selection/selectionblock.h"
+#include "view/cells/selectionblock.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -139,25 +139,32 @@ void CGridPainter::PaintScreen(QPainter &painter, const QRegion &region, const C
     // 2. The cells, white with their characters.
     PaintCells(painter, region, picture);
 
-    // 3. The insertion mark, or the selection block inverted.
-    if (picture.selX1 != -1) {
-        if (picture.selX1 == picture.selX2 && picture.selY1 == picture.selY2) {
-            fillInRegion(QRect(cells::CellOrigin(picture.selX1, picture.selY1, cell), QSize(2, 2)), kMarkColour);
-        } else {
-            const QRect block = selection::BlockRect(picture.selX1, picture.selY1, picture.selX2,
-                                                     picture.selY2, cell);
-            if (!block.isEmpty() && region.intersects(block)) {
-                const QPainter::CompositionMode mode = painter.compositionMode();
-                const bool rasterOps = painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
-                painter.setCompositionMode(rasterOps ? QPainter::RasterOp_SourceXorDestination
-                                                     : QPainter::CompositionMode_Difference);
-                fillInRegion(block, Qt::white);
-                painter.setCompositionMode(mode);
-            }
+    // 3. The selection block inverted; an insertion point is shown by the
+    // cursor's frame.
+    if (picture.selX1 != -1 && (picture.selX1 != picture.selX2 || picture.selY1 != picture.selY2)) {
+        const QRect block = cells::BlockRect(picture.selX1, picture.selY1, picture.selX2, picture.selY2, cell);
+        if (!block.isEmpty() && region.intersects(block)) {
+            const QPainter::CompositionMode mode = painter.compositionMode();
+            const bool rasterOps = painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+            painter.setCompositionMode(rasterOps ? QPainter::RasterOp_SourceXorDestination
+                                                 : QPainter::CompositionMode_Difference);
+            fillInRegion(block, Qt::white);
+            painter.setCompositionMode(mode);
         }
     }
 
-    // 4. The grid dots, one in the middle of every cell.
+    // 4. The cursor: a frame inside its cell, thick enough to find at every
+    // zoom and thin enough to leave the character readable.
+    if (picture.cursorX >= 0 && picture.cursorY >= 0) {
+        const QRect c = cells::CellRect(picture.cursorX, picture.cursorY, cell);
+        const int t = std::max(2, std::min(c.width(), c.height()) / 8);
+        fillInRegion(QRect(c.left(), c.top(), c.width(), t), kMarkColour);
+        fillInRegion(QRect(c.left(), c.bottom() - t + 1, c.width(), t), kMarkColour);
+        fillInRegion(QRect(c.left(), c.top(), t, c.height()), kMarkColour);
+        fillInRegion(QRect(c.right() - t + 1, c.top(), t, c.height()), kMarkColour);
+    }
+
+    // 5. The grid dots, one in the middle of every cell.
     PaintDots(painter, region, picture);
 }
 

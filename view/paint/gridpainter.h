@@ -23,6 +23,9 @@ struct CGridPicture
     int selY1 = -1;
     int selX2 = -1;
     int selY2 = -1;
+    // The keyboard cursor's cell, framed; -1 when it is not shown.
+    int cursorX = -1;
+    int cursorY = -1;
     bool gridDots = false;
     QFont font;
     QSize cell;
@@ -30,7 +33,7 @@ struct CGridPicture
 
 // The view's paint routine. On the screen it draws the frame, the cells that
 // meet the region being repainted, the insertion mark or the inverted
-// selection block, and the grid dots; on a printer page the cells' characters
+// selection block, the keyboard cursor's frame and the grid dots; on a printer page the cells' characters
 // alone, measured on the printer.
 class CGridPainter
 {

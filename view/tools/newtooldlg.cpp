@@ -1,7 +1,7 @@
 #include "view/tools/newtooldlg.h"
 
-#include "shell/framework/message.h"
-#include "shell/framework/ui/dialoglayout.h"
+#include "framework/message.h"
+#include "framework/ui/dialoglayout.h"
 #include "view/tools/toolsettings.h"
 
 #include <QHBoxLayout>

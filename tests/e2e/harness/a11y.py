@@ -82,3 +82,21 @@ def status_bar_texts(pid):
         except Exception:
             continue
     return None
+
+
+def drawing(pid):
+    """The drawing as a screen reader reads it: its name, its whole text, the
+    caret's offset and the description, or None when it is not found."""
+    app = _application(pid)
+    if app is None:
+        return None
+    for n in _walk(app, 8):
+        try:
+            if " drawing, " not in (n.name or ""):
+                continue
+            text = n.queryText()
+            return {"name": n.name, "text": text.getText(0, -1), "caret": text.caretOffset,
+                    "description": n.description}
+        except Exception:
+            continue
+    return None

@@ -188,6 +188,9 @@ class Editor:
     def status_text(self):
         return a11y.status_bar_texts(self.proc.pid)
 
+    def drawing(self):
+        return a11y.drawing(self.proc.pid)
+
     # -- the grid --------------------------------------------------------
 
     def measure(self, columns, rows):

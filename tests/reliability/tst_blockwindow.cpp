@@ -1,0 +1,147 @@
+// A block of a README opened through the document template, as the command
+// line, File > Open and the recent list open it: the window's title, the
+// recent list's entry, a save while another program changed the file around
+// the block, and a reload after a change above it.
+
+#include "common/docchecks.h"
+
+#include "document/blocksource.h"
+#include "commands/commandids.h"
+#include "framework/ui/framewnd.h"
+#include "framework/ui/scrollview.h"
+#include "framework/ui/singledoctemplate.h"
+
+#include <QApplication>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <deque>
+#include <memory>
+
+namespace {
+
+class BlankView : public CScrollView
+{
+public:
+    using CScrollView::CScrollView;
+    void OnDraw(QPainter &, const QRegion &, bool) override {}
+    void OnUpdate(CView *) override {}
+};
+
+struct Answers
+{
+    Answers()
+    {
+        SetMessagePresenter([this](const MsgRequest &r) {
+            shown << r.text;
+            if (queue.empty())
+                return r.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::No;
+            const MsgAnswer a = queue.front();
+            queue.pop_front();
+            return a;
+        });
+    }
+    ~Answers() { SetMessagePresenter(nullptr); }
+    QStringList shown;
+    std::deque<MsgAnswer> queue;
+};
+
+const QByteArray kReadme = "# Flow\r\n\r\n```text\r\n+--+\r\n|  |\r\n+--+\r\n```\r\nText.\r\n";
+
+} // namespace
+
+class tst_BlockWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void titleAndRecentName();
+    void saveKeepsAChangeAround();
+    void reloadFollowsTheBlock();
+    void unclosedFenceSaidInThePane();
+
+private:
+    COrvendalDoc *Doc() const { return static_cast<COrvendalDoc *>(m_template->Document()); }
+
+    FakeHost m_host;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+    QStringList m_recent;
+    std::unique_ptr<CSingleDocTemplate> m_template;
+};
+
+void tst_BlockWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_path = m_dir->filePath(QStringLiteral("README.md"));
+    QVERIFY(WriteBytes(m_path, kReadme));
+    CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("x"), 6);
+    CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("y"), 3);
+    m_template = std::make_unique<CSingleDocTemplate>(
+        ids::IDR_MAINFRAME, [this] { return new COrvendalDoc(&m_host); }, [] { return new CFrameWnd; },
+        [](CFrameWnd *frame, CDocument *) { return new BlankView(frame); });
+    m_recent.clear();
+    m_template->addToRecentFiles = [this](const QString &name) { m_recent << name; };
+    QVERIFY(m_template->OpenDocumentFile(m_path + QStringLiteral(":5")));
+}
+
+void tst_BlockWindow::cleanup()
+{
+    m_template.reset();
+    m_dir.reset();
+}
+
+void tst_BlockWindow::titleAndRecentName()
+{
+    QCOMPARE(m_template->Frame()->windowTitle(), QStringLiteral("README.md:4-6 - orvendal"));
+    QCOMPARE(Doc()->GetPathName(), m_path);
+    QCOMPARE(m_recent, QStringList{m_path + QStringLiteral(":4")});
+    QCOMPARE(Picture(*Doc()), QStringLiteral("+--+..\n|..|..\n+--+.."));
+    // Opening the same block again only brings the window forward.
+    Draw(*Doc(), "+--+\n|X");
+    Doc()->SetModifiedFlag(true);
+    Answers answers;
+    QVERIFY(m_template->OpenDocumentFile(m_path + QStringLiteral(":4")));
+    QVERIFY(answers.shown.isEmpty());
+    QVERIFY(Doc()->IsModified());
+}
+
+void tst_BlockWindow::saveKeepsAChangeAround()
+{
+    Draw(*Doc(), "+--+\n|ok|");
+    Doc()->SetModifiedFlag(true);
+    QVERIFY(WriteBytes(m_path, "Intro.\r\n" + kReadme + "More.\r\n"));
+    Answers answers;
+    QVERIFY(m_template->DoFileSave());
+    QVERIFY(answers.shown.isEmpty());
+    QCOMPARE(ReadAll(m_path), "Intro.\r\n# Flow\r\n\r\n```text\r\n+--+\r\n|ok|\r\n+--+\r\n```\r\nText.\r\nMore.\r\n");
+    QCOMPARE(m_template->Frame()->windowTitle(), QStringLiteral("README.md:5-7 - orvendal"));
+    QCOMPARE(m_recent.last(), m_path + QStringLiteral(":5"));
+}
+
+void tst_BlockWindow::reloadFollowsTheBlock()
+{
+    QVERIFY(WriteBytes(m_path, "Intro.\r\n\r\n" + kReadme));
+    Answers answers;
+    answers.queue = {MsgAnswer::Yes};
+    m_template->CheckDiskFile();
+    QCOMPARE(answers.shown, QStringList{QStringLiteral("README.md has been changed by another program. Reload it?")});
+    QCOMPARE(m_template->Frame()->windowTitle(), QStringLiteral("README.md:6-8 - orvendal"));
+    QCOMPARE(Picture(*Doc()), QStringLiteral("+--+..\n|..|..\n+--+.."));
+}
+
+void tst_BlockWindow::unclosedFenceSaidInThePane()
+{
+    QVERIFY(WriteBytes(m_path, "~~~\n-->\n"));
+    Answers answers;
+    QVERIFY(m_template->OpenDocumentFile(m_path + QStringLiteral(":2")));
+    QVERIFY(answers.shown.isEmpty());
+    QCOMPARE(m_template->Frame()->statusBar()->currentMessage(),
+             QStringLiteral("The code block at README.md:2 is never closed: it runs to the end of the file."));
+}
+
+QTEST_MAIN(tst_BlockWindow)
+#include "tst_blockwindow.moc"
