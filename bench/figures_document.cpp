@@ -91,7 +91,7 @@ void FileFigures(Tally &tally, COrvendalDoc &doc, const char *which)
 void DocumentFigures(Tally &tally)
 {
     NullHost host;
-    COrvendalDoc doc(&host);
+    COrvendalDoc doc(&host, COrvendalDoc::RememberedSize());
     MakeGrid(doc, host, 256, 256);
     FillRealistic(doc);
     UndoFigures(tally, doc, "256x256");

@@ -166,7 +166,7 @@ void BatchFigures(Tally &tally, COrvendalDoc &doc)
 void ExportFigures(Tally &tally)
 {
     NullHost host;
-    COrvendalDoc doc(&host);
+    COrvendalDoc doc(&host, COrvendalDoc::RememberedSize());
     MakeGrid(doc, host, 256, 256);
     FillRealistic(doc);
     PngFigures(tally, doc, "realistic");

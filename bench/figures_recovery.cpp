@@ -108,7 +108,7 @@ void RecoveryFigures(Tally &tally)
     if (!folder.Claim())
         return;
     NullHost host;
-    COrvendalDoc doc(&host);
+    COrvendalDoc doc(&host, COrvendalDoc::RememberedSize());
     MakeGrid(doc, host, 256, 256);
     FillRealistic(doc);
     WriteFigure(tally, doc, folder, dir.filePath(QStringLiteral("reference.txt")));

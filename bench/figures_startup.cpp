@@ -105,7 +105,7 @@ void StartupFigures(Tally &tally)
     ini.close();
 
     NullHost host;
-    COrvendalDoc doc(&host);
+    COrvendalDoc doc(&host, COrvendalDoc::RememberedSize());
     MakeGrid(doc, host, 256, 256);
     FillRealistic(doc);
     const QString file = config.filePath(QStringLiteral("drawing.txt"));

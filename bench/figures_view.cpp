@@ -230,7 +230,7 @@ void PathFigure(Tally &tally, COrvendalDoc &doc)
 void ViewFigures(Tally &tally)
 {
     NullHost host;
-    COrvendalDoc doc(&host);
+    COrvendalDoc doc(&host, COrvendalDoc::RememberedSize());
     MakeGrid(doc, host, 256, 256);
     FillRealistic(doc);
     // The N of a box's label in the middle of the grid.

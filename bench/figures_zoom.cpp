@@ -76,7 +76,7 @@ void AtlasRebuildFigure(Tally &tally, int percent)
 void ZoomFigures(Tally &tally)
 {
     NullHost host;
-    COrvendalDoc doc(&host);
+    COrvendalDoc doc(&host, COrvendalDoc::RememberedSize());
     MakeGrid(doc, host, 256, 256);
     FillRealistic(doc);
     ZoomedPaintFigure(tally, doc);

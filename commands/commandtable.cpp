@@ -1,6 +1,7 @@
 #include "commands/commandtable.h"
 
 #include "commands/commandids.h"
+#include "commands/tooltable.h"
 
 #include <QKeySequence>
 
@@ -10,9 +11,31 @@ namespace commands {
 
 #define CMD(id) id, #id
 
+namespace {
+
+// Where a table takes the tool table's rows, one for each tool.
+constexpr int kToolsHere = -1;
+
+template <typename Row, typename Make>
+std::vector<Row> WithTools(std::vector<Row> rows, Make make)
+{
+    std::vector<Row> out;
+    for (Row &row : rows) {
+        if (row.id != kToolsHere) {
+            out.push_back(std::move(row));
+            continue;
+        }
+        for (const ToolEntry &tool : ToolTable())
+            out.push_back(make(tool));
+    }
+    return out;
+}
+
+} // namespace
+
 const std::vector<CommandEntry> &CommandTable()
 {
-    static const std::vector<CommandEntry> table = {
+    static const std::vector<CommandEntry> table = WithTools<CommandEntry>({
         {CMD(ID_FILE_NEW), "Create a new document\nNew", Check::No},
         {CMD(ID_FILE_OPEN), "Open an existing document\nOpen", Check::No},
         {CMD(ID_FILE_NEW_BLOCK), "Start a drawing that the first save inserts after a line of a README or a source file\nNew Block", Check::No},
@@ -37,15 +60,7 @@ const std::vector<CommandEntry> &CommandTable()
         {CMD(ID_EDIT_SELECT_ALL), "Select the whole drawing", Check::No},
         {CMD(ID_INSERT_LIBRARY), "Insert a part from a library file", Check::No},
         {CMD(ID_INSERT_TEXT), "Insert a Text String", Check::No},
-        {CMD(ID_TOOL_STAR), "Select Star Tool", Check::Yes},
-        {CMD(ID_TOOL_PLUS), "Select Plus Tool", Check::Yes},
-        {CMD(ID_TOOL_VERTICAL), "Select the vertical bar tool", Check::Yes},
-        {CMD(ID_TOOL_HORIZONTAL), "Select the horizontal bar tool", Check::Yes},
-        {CMD(ID_TOOL_BLANK), "Select the blank tool", Check::Yes},
-        {CMD(ID_TOOL_CUSTOM), "Select a custom tool", Check::No},
-        {CMD(ID_TOOL_AUTO), "Sets automatic mode", Check::Yes},
-        {CMD(ID_TOOL_BOX), "Draw a box from corner to corner\nBox", Check::Yes},
-        {CMD(ID_TOOL_LINE), "Draw a straight or bent line; Ctrl at the release adds an arrowhead\nLine", Check::Yes},
+        {kToolsHere, nullptr, nullptr, Check::No},
         {CMD(ID_TOOL_DRAW_KEYS), "Draw with the arrow keys; Space lifts and lowers the pen", Check::Yes},
         {CMD(ID_VIEW_MENU_BAR), "Open the menu bar", Check::No},
         {CMD(ID_TOOL_PROTECT), "Protect + signs from overwriting", Check::Yes},
@@ -71,7 +86,11 @@ const std::vector<CommandEntry> &CommandTable()
         {CMD(ID_EDIT_COPY_AS_HASHES), "Copy the selection or the drawing with # before every line", Check::No},
         {CMD(ID_EDIT_COPY_AS_STARS), "Copy the selection or the drawing with * before every line", Check::No},
         {CMD(ID_EDIT_COPY_AS_TEXT), "Copy the selection or the drawing as plain text with LF line ends", Check::No},
-    };
+    }, [](const ToolEntry &tool) {
+        // Custom opens a dialog and stays unchecked; every other tool shows as chosen.
+        const Check check = tool.rule == ToolRule::Custom ? Check::No : Check::Yes;
+        return CommandEntry{tool.id, tool.name, tool.prompt, check};
+    });
     return table;
 }
 
@@ -126,22 +145,14 @@ const std::vector<MenuEntry> &MenuTable()
             {ID_INSERT_LIBRARY, "&Library"},
             {ID_INSERT_TEXT, "&Text"},
         }},
-        {"&Tools", {
-            {ID_TOOL_STAR, "&Star (*)"},
-            {ID_TOOL_PLUS, "&Plus (+)"},
-            {ID_TOOL_VERTICAL, "&Vertical (|)"},
-            {ID_TOOL_HORIZONTAL, "&Horizontal (-)"},
-            {ID_TOOL_BLANK, "&Blank"},
-            {ID_TOOL_CUSTOM, "&Custom"},
-            {ID_TOOL_AUTO, "&Auto Mode"},
-            {ID_TOOL_BOX, "B&ox"},
-            {ID_TOOL_LINE, "&Line"},
+        {"&Tools", WithTools<MenuItemEntry>({
+            {kToolsHere, nullptr},
             {0, ""},
             {ID_TOOL_DRAW_KEYS, "Draw with &Keys"},
             {0, ""},
             {ID_TOOL_PROTECT, "P&rotect +"},
             {ID_TOOL_AUTOJOIN, "Auto &Join"},
-        }},
+        }, [](const ToolEntry &tool) { return MenuItemEntry{tool.id, tool.label}; })},
         {"&View", {
             {ID_VIEW_GRID, "&Grid"},
             {ID_VIEW_TOOLBAR, "&Toolbar"},
@@ -199,7 +210,7 @@ const std::vector<AcceleratorEntry> &AcceleratorTable()
 
 const std::vector<ToolbarEntry> &ToolbarTable()
 {
-    static const std::vector<ToolbarEntry> table = {
+    static const std::vector<ToolbarEntry> table = WithTools<ToolbarEntry>({
         {ID_FILE_NEW, "new"},
         {ID_FILE_OPEN, "open"},
         {ID_FILE_SAVE, "save"},
@@ -216,18 +227,10 @@ const std::vector<ToolbarEntry> &ToolbarTable()
         {ID_INSERT_TEXT, "text"},
         {ID_INSERT_LIBRARY, "library"},
         {0, nullptr},
-        {ID_TOOL_STAR, "star"},
-        {ID_TOOL_PLUS, "plus"},
-        {ID_TOOL_VERTICAL, "vertical"},
-        {ID_TOOL_HORIZONTAL, "horizontal"},
-        {ID_TOOL_BLANK, "blank"},
-        {ID_TOOL_CUSTOM, "custom"},
-        {ID_TOOL_AUTO, "auto"},
-        {ID_TOOL_BOX, "box"},
-        {ID_TOOL_LINE, "line"},
+        {kToolsHere, nullptr},
         {0, nullptr},
         {ID_APP_ABOUT, "about"},
-    };
+    }, [](const ToolEntry &tool) { return ToolbarEntry{tool.id, tool.image}; });
     return table;
 }
 

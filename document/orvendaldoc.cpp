@@ -6,8 +6,6 @@
 #include "document/docsettings.h"
 #include "document/selectioncells.h"
 #include "document/textfile.h"
-#include "commands/commandids.h"
-#include "framework/cmdui.h"
 #include "framework/filestamp.h"
 #include "framework/message.h"
 #include "framework/settingsstore.h"
@@ -20,12 +18,7 @@
 #include <new>
 #include <utility>
 
-using namespace ids;
-
 namespace {
-
-const char kNeedPoint[] = "Please Shift+Click an insertion point before using this command";
-const char kNeedPointText[] = "Please use Shift+Click to select an insertion point before using this command";
 
 int SizeSetting(QLatin1StringView name, int fallback)
 {
@@ -39,24 +32,28 @@ QString FileName(const QString &path)
     return QFileInfo(path).fileName();
 }
 
-void ShowReadError(const QString &path)
+CDocOutcome MemoryError()
 {
-    AfxMessageBox(QStringLiteral("Read error"));
-    AfxMessageBox(path);
+    return CDocOutcome::Failed(QStringLiteral("Memory error"));
+}
+
+// "Read error", then the file's path.
+CDocOutcome ReadError(const QString &path)
+{
+    return CDocOutcome::Failed(QStringLiteral("Read error")).Say(path);
 }
 
 } // namespace
 
-COrvendalDoc::COrvendalDoc(CDocHost *host) : m_host(host)
+COrvendalDoc::COrvendalDoc(CDocHost *host, QSize size) : m_host(host)
 {
-    m_width = SizeSetting(settingskeys::kWidth, 80);
-    m_height = SizeSetting(settingskeys::kHeight, 24);
+    m_width = std::clamp(size.width(), kMinSize, kMaxSize);
+    m_height = std::clamp(size.height(), kMinSize, kMaxSize);
     ClearSelection();
     m_firstNew = 1;
     m_form = CFileForm::NewDrawing(DefaultLineEnd());
     if (AllocRows(m_rows))
         AllocUndo();
-    RegisterCommands();
 }
 
 COrvendalDoc::~COrvendalDoc()
@@ -65,63 +62,28 @@ COrvendalDoc::~COrvendalDoc()
     FreeRows();
 }
 
-void COrvendalDoc::RegisterCommands()
-{
-    HandleCommand(ID_EDIT_UNDO, [this] { OnEditUndo(); });
-    HandleUpdate(ID_EDIT_UNDO, [this](CCmdUI &ui) { ui.Enable(CanUndo()); });
-    HandleCommand(ID_EDIT_REDO, [this] { OnEditRedo(); });
-    HandleUpdate(ID_EDIT_REDO, [this](CCmdUI &ui) { ui.Enable(CanRedo()); });
-    HandleCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
-    HandleCommand(ID_EDIT_CUT, [this] { OnEditCut(); });
-    HandleUpdate(ID_EDIT_CUT, [this](CCmdUI &ui) { ui.Enable(HasSelection()); });
-    HandleCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
-    HandleUpdate(ID_EDIT_PASTE, [this](CCmdUI &ui) { ui.Enable(m_host && m_host->ClipboardHasText()); });
-    HandleCommand(ID_EDIT_PASTE_TRANSPARENT, [this] { OnEditPasteTransparent(); });
-    HandleUpdate(ID_EDIT_PASTE_TRANSPARENT, [this](CCmdUI &ui) { ui.Enable(m_host && m_host->ClipboardHasText()); });
-    HandleCommand(ID_EDIT_DELETE, [this] { blockedit::DeleteSelection(*this); });
-    HandleUpdate(ID_EDIT_DELETE, [this](CCmdUI &ui) { ui.Enable(HasSelection()); });
-    HandleCommand(ID_EDIT_SELECT_ALL, [this] { SelectAll(); });
-    HandleCommand(ID_INSERT_TEXT, [this] { OnInsertText(); });
-    for (const LineEnd end : {LineEnd::LF, LineEnd::CRLF}) {
-        const int id = end == LineEnd::LF ? ID_FILE_LINE_ENDS_LF : ID_FILE_LINE_ENDS_CRLF;
-        HandleCommand(id, [this, end] { SetLineEnds(end); });
-        // A block is written in its file's own line ends.
-        HandleUpdate(id, [this, end](CCmdUI &ui) {
-            ui.SetCheck(m_form.Uniform() == end ? 1 : 0);
-            ui.Enable(!m_block);
-        });
-    }
-    HandleUpdate(ID_INDICATOR_LINE_ENDS, [this](CCmdUI &ui) {
-        ui.SetText(LineEndsText());
-        ui.Enable();
-    });
-    HandleCommand(ID_INSERT_LIBRARY, [this] { OnInsertLibrary(); });
-    using drawingexport::CopyAsStyle;
-    const std::pair<int, CopyAsStyle> copyAs[] = {
-        {ID_EDIT_COPY_AS_MARKDOWN, CopyAsStyle::Markdown}, {ID_EDIT_COPY_AS_SLASHES, CopyAsStyle::SlashComment},
-        {ID_EDIT_COPY_AS_HASHES, CopyAsStyle::HashComment}, {ID_EDIT_COPY_AS_STARS, CopyAsStyle::StarComment},
-        {ID_EDIT_COPY_AS_TEXT, CopyAsStyle::PlainText}};
-    for (const auto &[id, style] : copyAs) {
-        const CopyAsStyle s = style;
-        HandleCommand(id, [this, s] { CopyAs(s); });
-    }
-}
-
 // ---- Grid memory -----------------------------------------------------------
 
 bool COrvendalDoc::AllocGrid(CGridRows &target, int width, int height)
 {
     // Blank from the start, so no cell ever holds 0, not even before the
     // first New or Open fills the grid.
-    if (AllocBlankRows(target, width, height))
-        return true;
+    return AllocBlankRows(target, width, height);
+}
+
+// The grid memory that no hook or operation result can report: at
+// construction, for an undo step after the grid grew, for a growing placement.
+void COrvendalDoc::SayMemoryError()
+{
     AfxMessageBox(QStringLiteral("Memory error"));
-    return false;
 }
 
 bool COrvendalDoc::AllocRows(CGridRows &target)
 {
-    return AllocGrid(target, m_width, m_height);
+    if (AllocGrid(target, m_width, m_height))
+        return true;
+    SayMemoryError();
+    return false;
 }
 
 void COrvendalDoc::FreeRows()
@@ -158,19 +120,17 @@ void COrvendalDoc::CopyGrid(const CGridRows &from, CGridRows &to) const
 
 // Builds the grid and ring of the new size before letting the old ones go,
 // so a failed allocation leaves the drawing whole. The new ring is empty.
-bool COrvendalDoc::ReplaceGrids(int width, int height)
+CDocOutcome COrvendalDoc::ReplaceGrids(int width, int height)
 {
     CGridRows rows;
     if (!AllocGrid(rows, width, height))
-        return false;
+        return MemoryError();
     std::unique_ptr<CGridRows[]> undo(new (std::nothrow) CGridRows[kUndoSlots]);
-    if (!undo) {
-        AfxMessageBox(QStringLiteral("Memory Error!"));
-        return false;
-    }
+    if (!undo)
+        return CDocOutcome::Failed(QStringLiteral("Memory Error!"));
     for (int i = 0; i < kUndoSlots; ++i)
         if (!AllocGrid(undo[i], width, height))
-            return false;
+            return MemoryError();
 
     FreeUndo();
     FreeRows();
@@ -187,7 +147,7 @@ bool COrvendalDoc::ReplaceGrids(int width, int height)
 
 // File > New, after the framework has reset the title, path and modified flag.
 // The first call (at start-up) asks nothing and keeps the remembered size.
-bool COrvendalDoc::OnNewDocument()
+CDocOutcome COrvendalDoc::OnNewDocument()
 {
     int width = m_width;
     int height = m_height;
@@ -199,8 +159,8 @@ bool COrvendalDoc::OnNewDocument()
     }
     m_firstNew = 0;
     const QSize before(m_width, m_height);
-    if (!ReplaceGrids(width, height))
-        return false;
+    if (CDocOutcome built = ReplaceGrids(width, height); !built)
+        return built;
     m_cutOnOpen = false;
     m_form = CFileForm::NewDrawing(DefaultLineEnd());
     m_block.reset();
@@ -219,7 +179,7 @@ bool COrvendalDoc::OnNewDocument()
 // read into the grid at its present size; a larger one grows the grid to fit,
 // up to the largest grid, and what lies beyond that is cut and said at once.
 // "FILE:LINE" reads the block around that line instead.
-bool COrvendalDoc::OnOpenDocument(const QString &path)
+CDocOutcome COrvendalDoc::OnOpenDocument(const QString &path)
 {
     // 1. The ring goes first, so even an open that fails has emptied it.
     ResetUndo();
@@ -233,66 +193,63 @@ bool COrvendalDoc::OnOpenDocument(const QString &path)
     // only when all went well.
     // The reader blanks every cell it does not fill.
     CGridRows scratch;
-    if (!AllocUnfilledRows(scratch, kMaxSize, kMaxSize)) {
-        AfxMessageBox(QStringLiteral("Memory error"));
-        return false;
-    }
+    if (!AllocUnfilledRows(scratch, kMaxSize, kMaxSize))
+        return MemoryError();
     textfile::CGridExtent extent;
     CFileForm form;
     QByteArray digest;
     if (textfile::ReadGridFile(path, scratch, kMaxSize, kMaxSize, &extent, &form, &digest) !=
-        textfile::ReadResult::Ok) {
-        ShowReadError(path);
-        return false;
-    }
+        textfile::ReadResult::Ok)
+        return ReadError(path);
     form.ChooseNewLines(DefaultLineEnd());
-    if (!TakeScratch(scratch, extent, FileName(path)))
-        return false;
+    CDocOutcome taken = TakeScratch(scratch, extent, FileName(path));
+    if (!taken)
+        return taken;
     SetFileDigest(digest);
     m_form = std::move(form);
     m_block.reset();
-    return true;
+    return taken;
 }
 
-bool COrvendalDoc::OpenBlock(const QString &file, int line)
+CDocOutcome COrvendalDoc::OpenBlock(const QString &file, int line)
 {
     auto source = std::make_unique<CBlockSource>();
     if (m_block)
         *source = *m_block;
     const CBlockSource::ReadResult read = source->Read(file, line);
-    if (read != CBlockSource::ReadResult::Ok) {
-        AfxMessageBox(CBlockSource::ErrorText(read, file, line));
-        return false;
-    }
+    if (read != CBlockSource::ReadResult::Ok)
+        return CDocOutcome::Failed(CBlockSource::ErrorText(read, file, line));
     CGridRows scratch;
     if (!AllocGrid(scratch, kMaxSize, kMaxSize))
-        return false;
+        return MemoryError();
     textfile::CGridTextReader reader(scratch, kMaxSize, kMaxSize);
     const QByteArray text = source->DrawingText();
     reader.Feed(text.constData(), text.size());
     reader.Finish();
     // Set first, so the title the open gives names the block.
     std::swap(m_block, source);
-    if (!TakeScratch(scratch, reader.Extent(), m_block->Title())) {
+    CDocOutcome taken = TakeScratch(scratch, reader.Extent(), m_block->Title());
+    if (!taken) {
         std::swap(m_block, source);
-        return false;
+        return taken;
     }
     SetFileDigest(m_block->Digest());
     m_form = CFileForm::NewDrawing(m_block->Block().eol == "\r\n" ? LineEnd::CRLF : LineEnd::LF);
     if (m_block->Block().unclosed && noticed)
         noticed(QStringLiteral("The code block at %1 is never closed: it runs to the end of the file.")
                     .arg(m_block->Title()));
-    return true;
+    return taken;
 }
 
 // 3. of an open: grow, never shrink; built like a New of that size, the
 // settings left alone. What lies beyond the largest grid is cut and said.
-bool COrvendalDoc::TakeScratch(CGridRows &scratch, const textfile::CGridExtent &extent, const QString &name)
+CDocOutcome COrvendalDoc::TakeScratch(CGridRows &scratch, const textfile::CGridExtent &extent, const QString &name)
 {
     const int width = std::max(m_width, std::min(extent.columns, kMaxSize));
     const int height = std::max(m_height, std::min(extent.rows, kMaxSize));
-    if ((width != m_width || height != m_height) && !ReplaceGrids(width, height))
-        return false;
+    if (width != m_width || height != m_height)
+        if (CDocOutcome built = ReplaceGrids(width, height); !built)
+            return built;
     if (m_width == kMaxSize && m_height == kMaxSize)
         std::swap(m_rows, scratch);
     else
@@ -300,36 +257,37 @@ bool COrvendalDoc::TakeScratch(CGridRows &scratch, const textfile::CGridExtent &
             std::memcpy(m_rows[r], scratch[r], static_cast<size_t>(m_width));
     m_cutOnOpen = extent.columns > kMaxSize || extent.rows > kMaxSize;
     SetModifiedFlag(false);
+    CDocOutcome taken;
     if (m_cutOnOpen)
-        AfxMessageBox(QStringLiteral("%1 is larger than the largest drawing (%2 x %2 characters). The part beyond "
-                                     "it is not shown, and saving would remove it.")
-                          .arg(name)
-                          .arg(kMaxSize));
-    return true;
+        taken.Say(QStringLiteral("%1 is larger than the largest drawing (%2 x %2 characters). The part beyond "
+                                 "it is not shown, and saving would remove it.")
+                      .arg(name)
+                      .arg(kMaxSize));
+    return taken;
 }
 
-// File > Save and Save As. The old file is replaced only once the new one is
-// completely written.
-bool COrvendalDoc::OnSaveDocument(const QString &path)
+// Over the file it came from, a cut drawing would lose the part not shown,
+// and so would one whose file held more than could be kept.
+std::optional<QString> COrvendalDoc::SaveQuestion(const QString &path) const
+{
+    if (!m_rows || !(m_cutOnOpen || m_form.lost) || path != GetPathName())
+        return std::nullopt;
+    const QString question = QStringLiteral("Saving will remove the part of %1 that is not shown. Save anyway?");
+    return question.arg(m_block ? m_block->Title() : FileName(path));
+}
+
+// File > Save and Save As, once SaveQuestion has had its answer. The old file
+// is replaced only once the new one is completely written.
+CDocOutcome COrvendalDoc::OnSaveDocument(const QString &path)
 {
     if (!m_rows)
         return false;
-    // Over the file it came from, a cut drawing would lose the part not shown,
-    // and so would one whose file held more than could be kept.
-    if ((m_cutOnOpen || m_form.lost) && path == GetPathName()) {
-        const QString question = QStringLiteral("Saving will remove the part of %1 that is not shown. Save anyway?");
-        const QString name = m_block ? m_block->Title() : FileName(path);
-        if (AfxMessageBox(question.arg(name), MsgButtons::YesNo) != MsgAnswer::Yes) {
-            SetModifiedFlag(true);
-            return false;
-        }
-    }
     if (m_block && QFileInfo(path).absoluteFilePath() == m_block->File())
         return SaveBlock(path);
     CFileForm written;
     const QByteArray bytes = textfile::FormFileText(m_rows, m_width, m_height, m_form, &written);
-    if (!ReportSave(textfile::SaveFile(path, bytes)))
-        return false;
+    if (CDocOutcome saved = SaveResultOutcome(textfile::SaveFile(path, bytes)); !saved)
+        return saved;
     // The file now holds what is shown, whatever name it went to; the
     // drawing is a file of its own now.
     TakeSaved(bytes);
@@ -347,27 +305,24 @@ void COrvendalDoc::TakeSaved(const QByteArray &bytes)
     SetModifiedFlag(false);
 }
 
-bool COrvendalDoc::ReportSave(textfile::SaveResult result)
+CDocOutcome COrvendalDoc::SaveResultOutcome(textfile::SaveResult result)
 {
     switch (result) {
     case textfile::SaveResult::Ok:
         return true;
     case textfile::SaveResult::OpenFailed:
-        AfxMessageBox(QStringLiteral("File error"));
-        return false;
+        return CDocOutcome::Failed(QStringLiteral("File error"));
     case textfile::SaveResult::WriteFailed:
-        AfxMessageBox(QStringLiteral("Write error"));
-        return false;
+        return CDocOutcome::Failed(QStringLiteral("Write error"));
     case textfile::SaveResult::CommitFailed:
-        AfxMessageBox(QStringLiteral("Can't close file"));
-        return false;
+        return CDocOutcome::Failed(QStringLiteral("Can't close file"));
     }
     return false;
 }
 
 // Over the file a block came from: only the block's lines are written, into
 // the file as it is now; a block changed or gone on disk is asked about.
-bool COrvendalDoc::SaveBlock(const QString &path)
+CDocOutcome COrvendalDoc::SaveBlock(const QString &path)
 {
     const CBlockSource::CPlan plan = m_block->Plan(TrimmedRows());
     const QString title = m_block->Title();
@@ -376,13 +331,12 @@ bool COrvendalDoc::SaveBlock(const QString &path)
     case CBlockSource::Fit::Moved:
         break;
     case CBlockSource::Fit::ReadFailed:
-        ShowReadError(path);
-        return false;
+        return ReadError(path);
     case CBlockSource::Fit::EndsBlock:
-        AfxMessageBox(QStringLiteral("Row %1 of the drawing would end the block %2 early; change it before saving.")
-                          .arg(plan.endingRow + 1)
-                          .arg(title));
-        return false;
+        return CDocOutcome::Failed(
+            QStringLiteral("Row %1 of the drawing would end the block %2 early; change it before saving.")
+                .arg(plan.endingRow + 1)
+                .arg(title));
     case CBlockSource::Fit::Changed: {
         const QString question = QStringLiteral(
             "The block %1 has been changed by another program since it was opened. Overwrite the block?\n"
@@ -402,51 +356,51 @@ bool COrvendalDoc::SaveBlock(const QString &path)
         return false;
     }
     }
-    if (!ReportSave(textfile::SaveFile(path, plan.bytes)))
-        return false;
+    if (CDocOutcome saved = SaveResultOutcome(textfile::SaveFile(path, plan.bytes)); !saved)
+        return saved;
     TakeSaved(plan.bytes);
     m_block->Saved(plan);
-    FollowJoinedBlock();
-    return true;
+    // The save is done whatever following the joined block has to say.
+    CDocOutcome saved = FollowJoinedBlock();
+    saved.ok = true;
+    return saved;
 }
 
-void COrvendalDoc::FollowJoinedBlock()
+CDocOutcome COrvendalDoc::FollowJoinedBlock()
 {
     QByteArrayList held = codeblock::TrimmedText(m_block->Block());
     while (!held.isEmpty() && held.last().isEmpty())
         held.removeLast();
     if (held == TrimmedRows())
-        return;
+        return true;
     CGridRows scratch;
     if (!AllocGrid(scratch, kMaxSize, kMaxSize))
-        return;
+        return MemoryError();
     textfile::CGridTextReader reader(scratch, kMaxSize, kMaxSize);
     const QByteArray text = m_block->DrawingText();
     reader.Feed(text.constData(), text.size());
     reader.Finish();
     ResetUndo();
-    if (!TakeScratch(scratch, reader.Extent(), m_block->Title()))
-        return;
+    CDocOutcome taken = TakeScratch(scratch, reader.Extent(), m_block->Title());
+    if (!taken)
+        return taken;
     UpdateAllViews(nullptr);
     if (noticed)
         noticed(QStringLiteral("The new block joined the comment around it: the drawing is now %1.")
                     .arg(m_block->Title()));
+    return taken;
 }
 
-bool COrvendalDoc::StartNewBlock(const QString &location)
+CDocOutcome COrvendalDoc::StartNewBlock(const QString &location)
 {
     QString file;
     int line = 0;
-    if (!CBlockSource::ParseLocation(location, file, line)) {
-        AfxMessageBox(QStringLiteral("%1 does not name a line of a file (FILE:LINE)").arg(location));
-        return false;
-    }
+    if (!CBlockSource::ParseLocation(location, file, line))
+        return CDocOutcome::Failed(QStringLiteral("%1 does not name a line of a file (FILE:LINE)").arg(location));
     auto source = std::make_unique<CBlockSource>();
     const CBlockSource::ReadResult read = source->StartNew(file, line);
-    if (read != CBlockSource::ReadResult::Ok) {
-        AfxMessageBox(CBlockSource::ErrorText(read, file, line));
-        return false;
-    }
+    if (read != CBlockSource::ReadResult::Ok)
+        return CDocOutcome::Failed(CBlockSource::ErrorText(read, file, line));
     m_block = std::move(source);
     m_cutOnOpen = false;
     SetPathName(m_block->File());
@@ -510,14 +464,15 @@ bool COrvendalDoc::TakeRecoveredPath(const QString &path)
     return true;
 }
 
-bool COrvendalDoc::TakeRecovered(int width, int height, const QByteArray &cells, const CFileForm *form)
+CDocOutcome COrvendalDoc::TakeRecovered(int width, int height, const QByteArray &cells, const CFileForm *form)
 {
     if (width < kMinSize || width > kMaxSize || height < kMinSize || height > kMaxSize
         || cells.size() != qsizetype(width) * height)
         return false;
     const QSize before(m_width, m_height);
-    if ((width != m_width || height != m_height || !m_rows) && !ReplaceGrids(width, height))
-        return false;
+    if (width != m_width || height != m_height || !m_rows)
+        if (CDocOutcome built = ReplaceGrids(width, height); !built)
+            return built;
     for (int r = 0; r < height; ++r)
         std::memcpy(m_rows[r], cells.constData() + qsizetype(r) * width, size_t(width));
     m_form = form ? *form : CFileForm::NewDrawing(LineEnd::CRLF);
@@ -528,6 +483,13 @@ bool COrvendalDoc::TakeRecovered(int width, int height, const QByteArray &cells,
     SetModifiedFlag(true);
     UpdateAllViews(nullptr);
     return true;
+}
+
+// ---- Settings ----------------------------------------------------------------
+
+QSize COrvendalDoc::RememberedSize()
+{
+    return QSize(SizeSetting(settingskeys::kWidth, 80), SizeSetting(settingskeys::kHeight, 24));
 }
 
 // ---- Line ends ---------------------------------------------------------------
@@ -570,8 +532,8 @@ void COrvendalDoc::PushUndo()
     m_undoSelection[m_undoCurrent] = CStepSelection{};
     // A slot last used at another size (before the grid grew) is made anew.
     CGridRows &slot = m_undo[m_undoCurrent];
-    if (m_rows && slot && (slot.width != m_width || slot.height != m_height))
-        AllocGrid(slot, m_width, m_height);
+    if (m_rows && slot && (slot.width != m_width || slot.height != m_height) && !AllocGrid(slot, m_width, m_height))
+        SayMemoryError();
     CopyGrid(m_rows, slot);
 }
 
@@ -687,8 +649,10 @@ QSize COrvendalDoc::PlaceText(const char *text, Blanks blanks)
 bool COrvendalDoc::GrowTo(int width, int height)
 {
     CGridRows grown;
-    if (!AllocGrid(grown, width, height))
+    if (!AllocGrid(grown, width, height)) {
+        SayMemoryError();
         return false;
+    }
     for (int r = 0; r < m_height; ++r)
         std::memcpy(grown[r], m_rows[r], static_cast<size_t>(m_width));
     m_rows = std::move(grown);
@@ -743,12 +707,6 @@ QString COrvendalDoc::CutMessage(QSize cut)
         .arg(parts.join(QStringLiteral(" and ")));
 }
 
-void COrvendalDoc::SayCut(QSize cut)
-{
-    if ((cut.width() > 0 || cut.height() > 0) && m_host)
-        m_host->ShowStatusMessage(CutMessage(cut));
-}
-
 void COrvendalDoc::SelectAll()
 {
     m_selX1 = 0;
@@ -800,97 +758,4 @@ QByteArray COrvendalDoc::RegionText(bool erase)
         text.append("\r\n", 2);
     }
     return text;
-}
-
-void COrvendalDoc::CopyRegion(bool erase)
-{
-    const QByteArray text = RegionText(erase);
-    if (m_host)
-        m_host->SetClipboardText(text);
-    if (erase) {
-        ClearSelection();
-        UpdateAllViews(nullptr);
-    }
-}
-
-void COrvendalDoc::CopyAs(drawingexport::CopyAsStyle style)
-{
-    if (!m_rows || !m_host)
-        return;
-    const QList<QByteArray> block = drawingexport::BlockRows(m_rows, drawingexport::ExportRect(*this));
-    m_host->SetClipboardText(drawingexport::CopyAsText(block, style));
-}
-
-// ---- Commands ------------------------------------------------------------------
-
-void COrvendalDoc::OnEditCopy()
-{
-    CopyRegion(false);
-}
-
-void COrvendalDoc::OnEditCut()
-{
-    if (!HasSelection())
-        return;
-    PushUndo();
-    CopyRegion(true);
-    SetModifiedFlag(true);
-}
-
-void COrvendalDoc::OnEditPaste(Blanks blanks)
-{
-    if (!HasSelection()) {
-        AfxMessageBox(QLatin1String(kNeedPoint));
-        return;
-    }
-    if (!m_host)
-        return;
-    const std::optional<QByteArray> text = m_host->ClipboardText();
-    if (text)
-        SayCut(PlaceText(text->constData(), blanks));
-}
-
-// Paste with the text's blanks left out, so a part can be laid over a drawing.
-void COrvendalDoc::OnEditPasteTransparent()
-{
-    OnEditPaste(Blanks::Keep);
-}
-
-void COrvendalDoc::OnInsertText()
-{
-    if (!HasSelection()) {
-        AfxMessageBox(QLatin1String(kNeedPointText));
-        return;
-    }
-    QByteArray text;
-    if (m_host && m_host->AskText(text))
-        SayCut(PlaceText(text.constData()));
-}
-
-void COrvendalDoc::OnInsertLibrary()
-{
-    if (!HasSelection()) {
-        AfxMessageBox(QLatin1String(kNeedPoint));
-        return;
-    }
-    QString path;
-    if (!m_host || !m_host->AskLibraryFile(path))
-        return;
-    QByteArray text;
-    switch (textfile::ReadLibraryFile(path, text)) {
-    case textfile::ReadResult::Ok:
-        SayCut(PlaceText(text.constData()));
-        return;
-    case textfile::ReadResult::TooLarge:
-        AfxMessageBox(QStringLiteral("This library file is too large: at most %1 characters can be inserted.")
-                          .arg(textfile::kLibraryMaxText));
-        return;
-    case textfile::ReadResult::OpenFailed:
-        AfxMessageBox(QStringLiteral("Can't open file"));
-        return;
-    case textfile::ReadResult::ReadFailed:
-        // Opened, then failed part way: nothing of it is placed.
-        ShowReadError(path);
-        return;
-    }
 }

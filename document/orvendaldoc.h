@@ -21,8 +21,9 @@ enum class Blanks { Cover, Keep };
 
 // The drawing: a grid of one-byte cells, its 16 undo snapshots (which hold
 // the steps to redo as well) and the selection. It owns the new, open and save
-// hooks and the Edit and Insert commands. It shows no dialog itself: it asks its host, and reports failures
-// through the message box seam.
+// hooks and offers the operations that the edit commands (editing/) bind. It
+// shows no dialog itself: it asks its host, and its hooks return what
+// happened for the framework to show.
 class COrvendalDoc : public CDocument
 {
 public:
@@ -30,12 +31,15 @@ public:
     static constexpr int kMaxSize = 256;
     static constexpr int kUndoSlots = 16;
 
-    explicit COrvendalDoc(CDocHost *host);
+    // A drawing of `size` cells (kept within the smallest and largest grid),
+    // blank; the first New keeps that size without asking.
+    COrvendalDoc(CDocHost *host, QSize size);
     ~COrvendalDoc() override;
 
-    bool OnNewDocument() override;
-    bool OnOpenDocument(const QString &path) override;
-    bool OnSaveDocument(const QString &path) override;
+    CDocOutcome OnNewDocument() override;
+    CDocOutcome OnOpenDocument(const QString &path) override;
+    CDocOutcome OnSaveDocument(const QString &path) override;
+    std::optional<QString> SaveQuestion(const QString &path) const override;
     // "FILE:LINE" opens the code or comment block around that line of FILE
     // as the drawing; its saves write back only the block.
     QString FileOf(const QString &opened) const override;
@@ -50,20 +54,23 @@ public:
     bool TakeRecoveredPath(const QString &path);
     // File > New Block... and --new-block FILE:LINE, after a New: the blank
     // drawing becomes a new block that the first save inserts after LINE of
-    // FILE. False, with the message shown and the drawing as it was, when
+    // FILE. Fails, with the message to show and the drawing as it was, when
     // no block can go there.
-    bool StartNewBlock(const QString &location);
+    CDocOutcome StartNewBlock(const QString &location);
     // Puts a recovered drawing in place of the current one: its size and its
     // height rows of width cells, with an empty undo ring, marked modified.
-    // The size is not remembered for the next start. False when the grids
-    // cannot be built ("Memory error" has been shown); the drawing stays.
+    // The size is not remembered for the next start. Fails when the grids
+    // cannot be built ("Memory error" to show); the drawing stays.
     // Without a form it saves as a new drawing with CR LF line ends.
-    bool TakeRecovered(int width, int height, const QByteArray &cells, const CFileForm *form = nullptr);
+    CDocOutcome TakeRecovered(int width, int height, const QByteArray &cells, const CFileForm *form = nullptr);
 
     // File > Line Ends: every line of the next save ends so.
     void SetLineEnds(LineEnd end);
     // The status pane's text: "LF", "CR LF" or "Mixed".
     QString LineEndsText() const;
+    // The grid size remembered at the last New, from the settings, for the
+    // drawing of the next start.
+    static QSize RememberedSize();
     // The line ends of a new drawing, from the settings.
     static LineEnd DefaultLineEnd();
 
@@ -90,12 +97,6 @@ public:
     // The region's text, each row followed by CR LF; blanks the cells when
     // `erase` is set. The selection's rectangle, or the whole grid without one.
     QByteArray RegionText(bool erase);
-    // Region text to the clipboard (and, with erase, clears the selection and
-    // repaints).
-    void CopyRegion(bool erase);
-    // Edit > Copy As: the selection, or the drawing's used extent, as text
-    // ready for code and Markdown. The selection stays.
-    void CopyAs(drawingexport::CopyAsStyle style);
 
     bool HasSelection() const { return m_selX1 != -1; }
     bool HasInsertionPoint() const { return HasSelection() && m_selX1 == m_selX2 && m_selY1 == m_selY2; }
@@ -111,20 +112,20 @@ public:
     // that same edge of the grid before (`before`, the size it was made on).
     bool SelectionFits(QSize before) const;
 
-    // Grid memory at the current size. Each shows "Memory error" (the table
-    // of snapshots: "Memory Error!") and fails, leaving nothing half built.
+    // Grid memory at the current size. Each shows "Memory error" and fails,
+    // leaving nothing half built.
     bool AllocRows(CGridRows &target);
     void FreeRows();
     bool AllocUndo();
     void FreeUndo();
 
-    // Edit and Insert commands, registered in the constructor.
-    void OnEditCopy();
-    void OnEditCut();
-    void OnEditPaste(Blanks blanks = Blanks::Cover);
-    void OnEditPasteTransparent();
-    void OnInsertText();
-    void OnInsertLibrary();
+    // The dialogs, file chooser and clipboard the drawing's commands ask
+    // through; null in tests that need none.
+    CDocHost *Host() const { return m_host; }
+    bool HasGrid() const { return bool(m_rows); }
+    const CGridRows &Rows() const { return m_rows; }
+    // How the file the drawing came from is laid out.
+    const CFileForm &Form() const { return m_form; }
 
     // What a placement that reached past the largest grid lost, for the
     // status bar's message pane.
@@ -160,23 +161,23 @@ public:
 
 private:
     static bool AllocGrid(CGridRows &target, int width, int height);
-    bool ReplaceGrids(int width, int height);
+    static void SayMemoryError();
+    // Fails with "Memory error" (the table of snapshots: "Memory Error!").
+    CDocOutcome ReplaceGrids(int width, int height);
     void CopyGrid(const CGridRows &from, CGridRows &to) const;
     void ExchangeWithSnapshot(int slot);
     bool GrowTo(int width, int height);
     void Place(const char *text, QSize placed, Blanks blanks);
-    void SayCut(QSize cut);
-    void RegisterCommands();
-    bool OpenBlock(const QString &file, int line);
+    CDocOutcome OpenBlock(const QString &file, int line);
     // The scratch grid read at an open becomes the drawing: grown to fit the
     // extent, never shrunk; what lies beyond the largest grid is cut and said.
-    bool TakeScratch(CGridRows &scratch, const textfile::CGridExtent &extent, const QString &name);
-    bool SaveBlock(const QString &path);
+    CDocOutcome TakeScratch(CGridRows &scratch, const textfile::CGridExtent &extent, const QString &name);
+    CDocOutcome SaveBlock(const QString &path);
     // After a save: a new comment that joined the comment around it makes
     // that whole comment the drawing.
-    void FollowJoinedBlock();
-    // Shows a failed save's message; true for a good one.
-    bool ReportSave(textfile::SaveResult result);
+    CDocOutcome FollowJoinedBlock();
+    // A failed save's message; success for a good one.
+    static CDocOutcome SaveResultOutcome(textfile::SaveResult result);
     // After a good save: the file holds these bytes and what is shown.
     void TakeSaved(const QByteArray &bytes);
     // The drawing's rows as a block holds them: trailing blanks trimmed and

@@ -11,6 +11,34 @@ CView::~CView()
         m_document->RemoveView(this);
 }
 
+bool ShowOutcome(const CDocOutcome &outcome)
+{
+    for (const MsgRequest &message : outcome.messages)
+        AfxMessageBox(message.text, message.buttons, message.icon);
+    return outcome.ok;
+}
+
+bool CDocument::RunNewHook()
+{
+    return ShowOutcome(OnNewDocument());
+}
+
+bool CDocument::RunOpenHook(const QString &path)
+{
+    return ShowOutcome(OnOpenDocument(path));
+}
+
+bool CDocument::RunSaveHook(const QString &path)
+{
+    if (const std::optional<QString> question = SaveQuestion(path)) {
+        if (AfxMessageBox(*question, MsgButtons::YesNo) != MsgAnswer::Yes) {
+            SetModifiedFlag(true);
+            return false;
+        }
+    }
+    return ShowOutcome(OnSaveDocument(path));
+}
+
 CDocument::~CDocument()
 {
     for (CView *v : m_views)

@@ -1,14 +1,39 @@
 #pragma once
 
 #include "framework/cmdtarget.h"
+#include "framework/message.h"
 
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
 class CView;
+
+// What a new, open or save hook did: whether it succeeded, and the messages
+// to show once it has returned, in order (a success may carry a notice). A
+// hook with nothing to say returns true or false.
+struct CDocOutcome
+{
+    CDocOutcome(bool ok = true) : ok(ok) {}
+    // A failure that says why.
+    static CDocOutcome Failed(const QString &text) { return CDocOutcome(false).Say(text); }
+    CDocOutcome &Say(const QString &text)
+    {
+        messages.push_back(MsgRequest{text});
+        return *this;
+    }
+    explicit operator bool() const { return ok; }
+
+    bool ok;
+    std::vector<MsgRequest> messages;
+};
+
+// Shows the outcome's messages in order through the message box; returns
+// its success.
+bool ShowOutcome(const CDocOutcome &outcome);
 
 // The framework's document: title, path, modified flag and views. The program's
 // document derives from it and supplies the new, open and save hooks; the
@@ -44,9 +69,24 @@ public:
 
     // Hooks, each returning success. New runs after the template has reset the
     // title, path and modified flag; open and save get the full path.
-    virtual bool OnNewDocument() = 0;
-    virtual bool OnOpenDocument(const QString &path) = 0;
-    virtual bool OnSaveDocument(const QString &path) = 0;
+    // A hook shows nothing itself: it returns what happened.
+    virtual CDocOutcome OnNewDocument() = 0;
+    virtual CDocOutcome OnOpenDocument(const QString &path) = 0;
+    virtual CDocOutcome OnSaveDocument(const QString &path) = 0;
+    // A question to ask before the save hook writes to path (Yes or No); none
+    // when the save needs no say. Anything but Yes leaves the document
+    // unsaved and modified.
+    virtual std::optional<QString> SaveQuestion(const QString &path) const
+    {
+        (void)path;
+        return std::nullopt;
+    }
+
+    // The hooks as the template runs them: the save question first, then
+    // the hook, then its messages. Each returns the hook's success.
+    bool RunNewHook();
+    bool RunOpenHook(const QString &path);
+    bool RunSaveHook(const QString &path);
 
     // A document may be a part of a file (lines of it) rather than the whole.
     // The file that an opened name reads, before it is opened.

@@ -8,6 +8,7 @@
 
 #include "document/cliptext.h"
 #include "commands/commandids.h"
+#include "editing/editcommands.h"
 
 #include <algorithm>
 
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int r = top; r < bottom; ++r)
         expected += before.mid(r * width + left, right - left) + "\r\n";
 
-    FUZZ_CHECK(doc.RunCommand(cut ? ids::ID_EDIT_CUT : ids::ID_EDIT_COPY));
+    FUZZ_CHECK(CEditCommands(doc).RunCommand(cut ? ids::ID_EDIT_CUT : ids::ID_EDIT_COPY));
     FuzzCheckDocument(doc, width, height);
     if (cut && whole) {
         // Cut needs a selection and does nothing without one.
@@ -111,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     host.m_clipboard = cliptext::ClipboardTextToCells(unicode);
     doc.m_selX1 = doc.m_selX2 = px;
     doc.m_selY1 = doc.m_selY2 = py;
-    FUZZ_CHECK(doc.RunCommand(ids::ID_EDIT_PASTE));
+    FUZZ_CHECK(CEditCommands(doc).RunCommand(ids::ID_EDIT_PASTE));
     const CFuzzPlaced placed = FuzzPlaced(after, width, height, px, py, copied);
     FuzzCheckDocument(doc, placed.width, placed.height);
     FUZZ_CHECK(FuzzCells(doc) == placed.cells);

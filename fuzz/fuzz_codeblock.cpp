@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString path = FuzzWriteFile(name, before);
     COrvendalDoc &doc = FuzzDocument(8, 4);
     const QString location = QStringLiteral("%1:%2").arg(path).arg(line);
-    if (!doc.OnOpenDocument(location)) {
+    if (!doc.RunOpenHook(location)) {
         FUZZ_CHECK(FuzzReadFile(path) == before);
         return 0;
     }
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (e.col < doc.m_width && e.row < doc.m_height)
             doc.m_rows[e.row][e.col] = e.ink;
     const QByteArrayList rows = TrimmedRows(doc);
-    if (!doc.OnSaveDocument(path)) {
+    if (!doc.RunSaveHook(path)) {
         FUZZ_CHECK(FuzzReadFile(path) == before);
         return 0;
     }

@@ -6,6 +6,7 @@
 
 #include "document/textfile.h"
 #include "commands/commandids.h"
+#include "editing/editcommands.h"
 
 #include <algorithm>
 
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     doc.m_selY1 = doc.m_selY2 = y;
     host.m_libraryPath = FuzzWriteFile(QStringLiteral("part.txt"), file);
     FuzzMessages().clear();
-    FUZZ_CHECK(doc.RunCommand(ids::ID_INSERT_LIBRARY));
+    FUZZ_CHECK(CEditCommands(doc).RunCommand(ids::ID_INSERT_LIBRARY));
     if (!tooLarge) {
         const CFuzzPlaced placed = FuzzPlaced(before, width, height, x, y, expected);
         FuzzCheckDocument(doc, placed.width, placed.height);

@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QString path = FuzzWriteFile(QStringLiteral("drawing.txt"), file);
     FuzzMessages().clear();
-    FUZZ_CHECK(doc.OnOpenDocument(path));
+    FUZZ_CHECK(doc.RunOpenHook(path));
     Grown grown = GrownBy(file, width, height);
     FUZZ_CHECK(FuzzMessages().size() == (grown.cut ? 1 : 0));
     FuzzMessages().clear();
@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FuzzFillCells(doc, file);
         const QByteArray before = FuzzCells(doc);
         doc.SetModifiedFlag(true);
-        FUZZ_CHECK(doc.OnSaveDocument(saved));
+        FUZZ_CHECK(doc.RunSaveHook(saved));
         FUZZ_CHECK(!doc.IsModified());
         FUZZ_CHECK(FuzzCells(doc) == before);
         const QByteArray written = FuzzReadFile(saved);
@@ -147,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK(written == file);
 
         FuzzFillCells(doc, QByteArray(grown.width * grown.height, 'Q'));
-        FUZZ_CHECK(doc.OnOpenDocument(saved));
+        FUZZ_CHECK(doc.RunOpenHook(saved));
         // Line feeds held in cells make more lines, which grow the grid.
         const Grown again = GrownBy(written, grown.width, grown.height);
         FuzzCheckDocument(doc, again.width, again.height);

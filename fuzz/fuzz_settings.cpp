@@ -67,12 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     WriteSettingsFile(QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
 
     CFuzzHost host;
-    COrvendalDoc doc(&host);
+    COrvendalDoc doc(&host, COrvendalDoc::RememberedSize());
     const int width = doc.m_width;
     const int height = doc.m_height;
     FUZZ_CHECK(width >= COrvendalDoc::kMinSize && width <= COrvendalDoc::kMaxSize);
     FUZZ_CHECK(height >= COrvendalDoc::kMinSize && height <= COrvendalDoc::kMaxSize);
-    FUZZ_CHECK(doc.OnNewDocument());
+    FUZZ_CHECK(doc.RunNewHook());
     FuzzCheckDocument(doc, width, height);
 
     CStrokeState state;

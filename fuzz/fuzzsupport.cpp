@@ -112,14 +112,14 @@ COrvendalDoc &FuzzDocument(int width, int height)
     static CFuzzHost *const host = &FuzzHost();
     static std::unique_ptr<COrvendalDoc> doc;
     if (!doc) {
-        doc = std::make_unique<COrvendalDoc>(host);
-        // The first new document takes the remembered size without a dialog.
-        FUZZ_CHECK(doc->OnNewDocument());
+        doc = std::make_unique<COrvendalDoc>(host, QSize(width, height));
+        // The first new document keeps its size without a dialog.
+        FUZZ_CHECK(doc->RunNewHook());
     }
     if (doc->m_width != width || doc->m_height != height) {
         host->m_width = width;
         host->m_height = height;
-        FUZZ_CHECK(doc->OnNewDocument());
+        FUZZ_CHECK(doc->RunNewHook());
         FUZZ_CHECK(doc->m_width == width && doc->m_height == height);
     }
     *host = CFuzzHost();

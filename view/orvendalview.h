@@ -1,39 +1,38 @@
 #pragma once
 
 #include "framework/ui/scrollview.h"
-#include "view/cells/framechanges.h"
 #include "view/cells/pointerpane.h"
-#include "view/cells/zoom.h"
-#include "view/export/drawingexporter.h"
-#include "view/keys/cursormark.h"
-#include "view/keys/keydrawing.h"
-#include "view/paint/gridpainter.h"
-#include "view/selection/blockdrag.h"
+#include "view/gestures/gesturehost.h"
+#include "view/keys/typinghost.h"
 #include "view/strokes/strokerules.h"
-#include "view/tools/shapepreview.h"
 
 #include <QFont>
 #include <QRect>
-#include <optional>
 #include <memory>
-#include <QTimer>
+#include <optional>
 
-#include <vector>
-
-class CAutoScroll;
+class CCursorMark;
+class CFramePacer;
+class CGestures;
+class CGridPainter;
 class COrvendalDoc;
+class CShapePreview;
 class CTypingKeys;
+class CZoom;
 class QInputMethodEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
+namespace drawingexport {
+struct CExportLook;
+}
 
 // The drawing view: shows the document's grid in a scrolling window, holds the
-// tool, the three options and the cell size, and turns the mouse into strokes
-// and the rubber-band selection. The stroke rules in view/strokes act on the
-// fields of CStrokeState; the Grid option, the band and the cell size are the
-// view's own.
-class COrvendalView : public CScrollView, public CStrokeState
+// tool, the three options and the cell size, and hands the mouse and the keys
+// to the gestures and the typing keys, which it serves as their host. The
+// stroke rules in view/strokes act on the fields of CStrokeState; the Grid
+// option and the cell size are the view's own.
+class COrvendalView : public CScrollView, public CStrokeState, public CGestureHost, public CTypingHost
 {
     Q_OBJECT
 public:
@@ -41,6 +40,7 @@ public:
     ~COrvendalView() override;
 
     COrvendalDoc *GetDocument() const;
+    COrvendalDoc *Document() const override { return GetDocument(); }
 
     // Called after every successful New and Open: measures the cells, sets the
     // scroll sizes and repaints.
@@ -52,76 +52,41 @@ public:
     bool IsPrintPageBlank(const CPrintPage &page) const override;
     // The font and the cell at normal size that File > Export draws with.
     drawingexport::CExportLook ExportLook() const;
+    void OnUpdate(CView *sender) override;
 
     // The cell under a point of the viewport (signed, possibly outside it);
     // true when the cell lies in the grid. Column and row are given either way.
-    bool CellFromPoint(QPoint point, int &column, int &row) const;
+    bool CellFromPoint(QPoint point, int &column, int &row) const override;
     // Repaints exactly the pixels of one in-range cell.
-    void InvalidateCell(int column, int row);
+    void InvalidateCell(int column, int row) override;
     // Repaints a block of in-range cells.
-    void InvalidateCells(int column, int row, int columns, int rows);
+    void InvalidateCells(int column, int row, int columns, int rows) override;
     // A cell the mouse changed: repainted at once when it is the first change
     // of a display frame, otherwise with the frame's other changes when the
     // frame ends, so a fast mouse paints once per frame and not at every move.
-    void MouseChangedCell(int column, int row);
+    void MouseChangedCell(int column, int row) override;
     // Shows what the mouse changed in this frame (cells, pointer pane) now.
-    void FlushMouseChanges();
+    void FlushMouseChanges() override;
 
     int m_grid = 0;        // Grid dots: 0 off, other on
-    int m_selecting = 0;   // a rubber-band drag is in progress
     int m_charWidth = 0;   // cell size in pixels
     int m_lineHeight = 0;
 
-    // The mouse on cells, as the pointer handlers call them. With a shape
-    // tool the press starts a box or a line, the moves drag its far cell and
-    // the release writes it; `arrow` is Ctrl held, which ends a line in an
-    // arrowhead.
-    void BeginStroke(int column, int row);
-    void ContinueStroke(int column, int row, bool arrow = false);
-    void RightPress(int column, int row);
-    void LeftRelease(bool arrow = false);
-    // The box or line being dragged out; its tool is None when there is none.
-    const CShapeDrag &ShapeDrag() const { return m_shapeDrag; }
-    // The drag's scrolling toward the pointer beyond the viewport's edge.
-    const CAutoScroll &AutoScroll() const { return *m_autoScroll; }
-    // The Shift press and the rubber band that follows it.
-    void BeginSelection(int column, int row);
-    void ExtendSelection(int column, int row);
-    // Ctrl+drag of the selected block: the press inside it, the pointer over
-    // a cell, the release.
-    bool BeginBlockDrag(int column, int row);
-    void FollowBlockDrag(int column, int row, Blanks blanks);
-    void EndBlockDrag(Blanks blanks);
+    // The strokes, shapes, band and block drag the mouse makes, and the
+    // drawing with keys.
+    CGestures &Gestures() override { return *m_gestures; }
+    const CGestures &Gestures() const { return *m_gestures; }
 
     // The keyboard cursor: the insertion point when there is one, else the
     // cell last pressed or reached with the keys, else the top-left cell.
-    QPoint CursorCell() const;
-    // The arrows without an insertion point: the cursor moves and becomes the
-    // insertion point there, so typing can begin.
-    void MoveCursorTo(int column, int row);
-    // Shift+arrows: the selection stretches from the cursor, as a Shift+drag
-    // from it would.
-    void StretchSelection(QPoint step);
-    // Enter with a selected rectangle: a box from its anchor to its far
-    // corner, as the Box tool draws one.
-    void DrawBoxAroundSelection();
-    // Tools > Draw with Keys: the arrows draw from the cursor as the current
-    // tool (Auto mode for Box and Line), while the pen is down. A run of key
-    // drawing is one undo step; EndKeyStroke ends it.
-    bool KeyDrawing() const { return m_keyDrawing.On(); }
-    void KeyDrawStep(QPoint step);
-    void TogglePen();
-    void EndKeyStroke();
-    // Esc: a Box or Line drag, a band or a block drag in progress ends, the
-    // drawing and the selection as before its press. False with none.
-    bool CancelGesture();
+    QPoint CursorCell() const override;
+    void MoveCursorTo(int column, int row) override;
+    void StretchSelection(QPoint step) override;
     // A line in the status bar's message pane.
-    void ShowMessage(const QString &text);
+    void ShowMessage(const QString &text) override;
     // Shows the cursor where it is now: repaints its old and new cells,
     // restarts the caret's blink and tells assistive technology.
-    void CursorMoved();
-
-    void OnUpdate(CView *sender) override;
+    void CursorMoved() override;
 
     // Writes the tool to the settings store.
     void SaveTool();
@@ -136,7 +101,7 @@ public:
     void ZoomIn(QPoint anchor = QPoint());
     void ZoomOut(QPoint anchor = QPoint());
     void ZoomReset(QPoint anchor = QPoint());
-    const CZoom &Zoom() const { return m_zoom; }
+    const CZoom &Zoom() const { return *m_zoom; }
 
     // The whole grid with its frame and the scroll bars, so that a new main
     // window shows all of it, bounded to three quarters of the screen.
@@ -164,64 +129,45 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
-    class CDocGrid;
+    // The hosts' other services.
+    void InvalidateCells(const QRect &cells) override;
+    void BandMoved(QPoint before, bool wasPoint) override;
+    bool ScrollBy(QPoint step) override;
+    QSize ViewportSize() const override;
+    void RefreshPointerPane() override;
+    void SetCursorFallback(QPoint cell) override;
+    void UpdateOtherViews() override;
+    void ScrollToShow(const QRect &cells) override;
+    bool IsViewObject(const QObject *object) const override;
 
     void RegisterCommands();
-    void SetTool(unsigned char tool, ShapeTool shape);
     void MeasureFont();
     void SetScrollSizesFromGrid();
     bool InGrid(int column, int row) const;
-    void EndLostGesture();
     void ZoomChanged(QPoint anchor);
-    bool InGesture() const
-    {
-        return (m_drawing && !m_keyDrawing.InRun()) || m_selecting || m_shapeDrag.tool != ShapeTool::None || m_blockDrag.Active();
-    }
-    // The pointer at m_dragPointer, as a move of the gesture in progress.
-    void PointerMoved();
-    void OnAutoScroll(QPoint step);
-    void MoveShape(int column, int row, bool arrow);
-    void InvalidateShape();
     QSize CellSize() const { return QSize(m_charWidth, m_lineHeight); }
     // The pointer's last place in the viewport, none once it has left; the
     // pane is told at once when what it shows changes.
     void TrackPointer(std::optional<QPoint> point);
-    void RefreshPointerPane();
     CPointerPane PointerPaneNow() const;
     void ShowPointerPane();
-    void InvalidateCells(const QRect &cells);
+    bool CursorShown() const;
 
-    CZoom m_zoom;
+    std::unique_ptr<CZoom> m_zoom;
     // The screen's font, at the zoom; printing always uses the normal size.
     QFont m_font;
     // The cell last handed to update() and not painted since: a stroke that
     // stays in one cell asks for its repaint once, not at every move.
     QRect m_pendingCell;
-    // The cells and pane text changed in this display frame and not yet
-    // shown; the frame's timer runs while changes come.
-    CFrameChanges m_frameChanges;
-    QTimer m_frame;
-    CGridPainter m_painter;
+    // The cells and pane text changed in this display frame and not yet shown.
+    CFramePacer *m_pacer = nullptr;
+    std::unique_ptr<CGridPainter> m_painter;
     std::optional<QPoint> m_pointer;
     CPointerPane m_pointerPane;
-    CShapeDrag m_shapeDrag;
-    CShapePreview m_preview;
-    // The band's previous pointer cell, where the path of its next move starts.
-    QPoint m_bandPath;
-    // The last pointer position of the gesture, in the viewport, and whether
-    // Ctrl was held then.
-    QPoint m_dragPointer;
-    bool m_pointerCtrl = false;
-    CAutoScroll *m_autoScroll = nullptr;
-    CBlockDrag m_blockDrag;
+    std::unique_ptr<CShapePreview> m_preview;
+    std::unique_ptr<CGestures> m_gestures;
     std::unique_ptr<CTypingKeys> m_keys;
     // The keyboard cursor's frame and its blink.
-    CCursorMark m_cursorMark;
-    // The selection before the band's press, for Esc.
-    int m_bandBefore[4] = {-1, -1, -1, -1};
-    CKeyDrawing m_keyDrawing;
+    std::unique_ptr<CCursorMark> m_cursorMark;
     QSize m_gridSize;
-
-    CCursorMark::CState CursorState() const;
-    bool CursorShown() const;
 };

@@ -167,7 +167,7 @@ void CFrameWnd::BindPane(int id, QLabel *pane)
 std::vector<const CCmdTarget *> CFrameWnd::Chain() const
 {
     const CWinApp *app = CWinApp::Instance();
-    return {m_view.data(), GetActiveDocument(), m_template, this, app};
+    return {m_view.data(), GetActiveDocument(), m_docCommands.get(), m_template, this, app};
 }
 
 CCmdRoute CFrameWnd::Route() const

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -54,6 +55,9 @@ public:
     // As and is asked before the window closes. Set by the template.
     void SetDocTemplate(CSingleDocTemplate *docTemplate) { m_template = docTemplate; }
     CSingleDocTemplate *GetDocTemplate() const { return m_template; }
+    // The handler that binds the document's operations to commands: routed
+    // right after the document, before the template. The frame keeps it.
+    void SetDocumentCommands(std::unique_ptr<CCmdTarget> commands) { m_docCommands = std::move(commands); }
 
     // Binds an action to a command id (one action per id) and a menu whose
     // items get their update handlers run when it opens.
@@ -117,6 +121,7 @@ private:
     bool m_previewMode = false;
     QPointer<CScrollView> m_view;
     CSingleDocTemplate *m_template = nullptr;
+    std::unique_ptr<CCmdTarget> m_docCommands;
     QMap<int, QAction *> m_actions;
     QMap<int, QLabel *> m_panes;
     // What each pane's handler last said, shown or not (a disabled pane

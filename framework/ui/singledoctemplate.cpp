@@ -111,7 +111,7 @@ bool CSingleDocTemplate::NewDocument()
     m_doc->ClearPathName();
     m_doc->SetModifiedFlag(false);
     m_doc->SetTitle(QStringLiteral("Untitled"));
-    if (m_doc->OnNewDocument()) {
+    if (m_doc->RunNewHook()) {
         TakeDiskState(CFileState{});
         return true;
     }
@@ -134,7 +134,7 @@ bool CSingleDocTemplate::OpenFile(const QString &fullPath)
     const CFileStamp stamp = CFileStamp::Of(file);
     m_doc->SetModifiedFlag(false);
     m_doc->SetFileDigest(QByteArray());
-    if (!m_doc->OnOpenDocument(fullPath)) {
+    if (!m_doc->RunOpenHook(fullPath)) {
         m_doc->SetModifiedFlag(modified);
         m_openHookFailed = true;
         return false;
@@ -213,7 +213,7 @@ bool CSingleDocTemplate::DoSave(const QString &path)
 
     const bool existed = QFileInfo::exists(target);
     m_doc->SetFileDigest(QByteArray());
-    if (!m_doc->OnSaveDocument(target)) {
+    if (!m_doc->RunSaveHook(target)) {
         // A failed save under a new name leaves no file behind; a file that
         // was there before is never deleted.
         if (!existed && QFileInfo::exists(target))

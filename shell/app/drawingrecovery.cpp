@@ -151,8 +151,8 @@ void CDrawingRecovery::OfferRecovered()
 bool CDrawingRecovery::Open(const recoveryfile::CRecoveredDrawing &drawing)
 {
     COrvendalDoc *doc = Document();
-    if (!doc || !doc->TakeRecovered(drawing.width, drawing.height, drawing.cells,
-                                     drawing.form ? &*drawing.form : nullptr))
+    if (!doc || !ShowOutcome(doc->TakeRecovered(drawing.width, drawing.height, drawing.cells,
+                                                 drawing.form ? &*drawing.form : nullptr)))
         return false;
     if (drawing.path.isEmpty()) {
         doc->ClearPathName();

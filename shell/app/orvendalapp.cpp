@@ -2,6 +2,7 @@
 
 #include "document/orvendaldoc.h"
 #include "document/ui/dochostui.h"
+#include "editing/editcommands.h"
 #include "shell/app/commandline.h"
 #include "shell/app/drawingrecovery.h"
 #include "shell/app/printfromcommandline.h"
@@ -53,7 +54,7 @@ bool COrvendalApp::NewBlock(const QString &location)
     if (!docTemplate || !docTemplate->OpenDocumentFile(QString()))
         return false;
     auto *doc = dynamic_cast<COrvendalDoc *>(docTemplate->Document());
-    return doc && doc->StartNewBlock(QFileInfo(location).absoluteFilePath());
+    return doc && ShowOutcome(doc->StartNewBlock(QFileInfo(location).absoluteFilePath()));
 }
 
 COrvendalApp::~COrvendalApp()
@@ -70,8 +71,11 @@ bool COrvendalApp::InitInstance()
 
     CDocHostUi *host = m_host.get();
     AddDocTemplate(new CSingleDocTemplate(
-        IDR_MAINFRAME, [host] { return new COrvendalDoc(host); }, [] { return new CMainFrame; },
-        [](CFrameWnd *frame, CDocument *) { return new COrvendalView(frame); }));
+        IDR_MAINFRAME, [host] { return new COrvendalDoc(host, COrvendalDoc::RememberedSize()); }, [] { return new CMainFrame; },
+        [](CFrameWnd *frame, CDocument *doc) {
+            frame->SetDocumentCommands(std::make_unique<CEditCommands>(static_cast<COrvendalDoc &>(*doc)));
+            return new COrvendalView(frame);
+        }));
 
     CCommandLineInfo info;
     ParseCommandLine(m_args ? *m_args : QCoreApplication::arguments().mid(1), info);

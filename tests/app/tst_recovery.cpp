@@ -10,6 +10,7 @@
 #include "document/recoveryfile.h"
 #include "shell/app/drawingrecovery.h"
 #include "shell/app/orvendalapp.h"
+#include "view/gestures/gestures.h"
 #include "framework/message.h"
 #include "framework/settingsstore.h"
 #include "framework/ui/framewnd.h"
@@ -189,14 +190,14 @@ void tst_Recovery::keptOnceQuietNeverInStroke()
     QCOMPARE(Kept().title, QStringLiteral("Untitled"));
 
     COrvendalView *view = View(app);
-    view->BeginStroke(0, 2);
+    view->Gestures().BeginStroke(0, 2);
     for (int c = 1; c < 10; ++c) {
-        view->ContinueStroke(c, 2);
+        view->Gestures().ContinueStroke(c, 2);
         QTest::qWait(100); // the stroke outlasts both waits
     }
     QVERIFY(KeptCells() != Cells(*doc));
     QCOMPARE(app.Recovery()->Keeper().WritesInStroke(), 0);
-    view->LeftRelease();
+    view->Gestures().LeftRelease();
     QTRY_COMPARE_WITH_TIMEOUT(KeptCells(), Cells(*doc), 3000);
     QCOMPARE(app.Recovery()->Keeper().WritesInStroke(), 0);
     QCOMPARE(messages.texts, QStringList{});

@@ -44,10 +44,10 @@ inline QByteArray Clip(const FakeHost &host)
     return host.clipboard.value_or("<nothing>");
 }
 
-inline bool Enabled(const COrvendalDoc &doc, int id)
+inline bool Enabled(COrvendalDoc &doc, int id)
 {
     CCmdUIState ui(id);
-    CCmdRoute({&doc}).Update(ui);
+    DocRoute(doc).Update(ui);
     return ui.enabled;
 }
 

@@ -5,6 +5,8 @@
 
 #include "document/dochost.h"
 #include "document/orvendaldoc.h"
+#include "editing/editcommands.h"
+#include "framework/cmdtarget.h"
 #include "framework/message.h"
 #include "framework/settingsstore.h"
 #include "framework/view.h"
@@ -78,15 +80,25 @@ struct CountingView : CView
     void OnUpdate(CView *) override { ++updates; }
 };
 
-// A document as at start-up: the remembered size, the first New.
+// A document as at start-up: its size, the first New.
 inline std::unique_ptr<COrvendalDoc> MakeDoc(CDocHost &host, int width, int height)
 {
-    CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("x"), width);
-    CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("y"), height);
-    auto doc = std::make_unique<COrvendalDoc>(&host);
-    doc->OnNewDocument();
+    auto doc = std::make_unique<COrvendalDoc>(&host, QSize(width, height));
+    doc->RunNewHook();
     return doc;
 }
+
+// The document's commands as the frame routes them: the document, then the
+// handler that binds its Edit and Insert commands.
+struct DocRoute
+{
+    explicit DocRoute(COrvendalDoc &doc) : doc(doc), commands(doc) {}
+    bool Command(int id) const { return CCmdRoute({&doc, &commands}).Command(id); }
+    void Update(CCmdUI &ui) const { CCmdRoute({&doc, &commands}).Update(ui); }
+
+    COrvendalDoc &doc;
+    CEditCommands commands;
+};
 
 // Pictures: rows joined by '\n', '.' for a blank cell.
 inline QString Picture(const COrvendalDoc &doc)

@@ -84,17 +84,17 @@ struct FileChooser
 class FakeDoc : public CDocument
 {
 public:
-    bool OnNewDocument() override
+    CDocOutcome OnNewDocument() override
     {
         ++newCalls;
         return newResult;
     }
-    bool OnOpenDocument(const QString &path) override
+    CDocOutcome OnOpenDocument(const QString &path) override
     {
         opened << path;
         return openResult;
     }
-    bool OnSaveDocument(const QString &path) override
+    CDocOutcome OnSaveDocument(const QString &path) override
     {
         saved << path;
         if (saveCreatesFile) {

@@ -73,9 +73,7 @@ struct CFixture
 {
     explicit CFixture(int width = 80, int height = 24, QSize cell = QSize(8, 12))
     {
-        CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("x"), width);
-        CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("y"), height);
-        doc = std::make_unique<COrvendalDoc>(nullptr);
+        doc = std::make_unique<COrvendalDoc>(nullptr, QSize(width, height));
         view = std::make_unique<CTestView>();
         view->cell = cell;
         doc->AddView(view.get());

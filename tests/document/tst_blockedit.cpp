@@ -16,10 +16,10 @@ Q_DECLARE_METATYPE(CCorners)
 
 namespace {
 
-bool Enabled(const COrvendalDoc &doc, int id)
+bool Enabled(COrvendalDoc &doc, int id)
 {
     CCmdUIState ui(id);
-    CCmdRoute({&doc}).Update(ui);
+    DocRoute(doc).Update(ui);
     return ui.enabled;
 }
 
@@ -81,7 +81,7 @@ void tst_BlockEdit::deleteBlanksTheSelection()
     Select(*doc, corners.x1, corners.y1, corners.x2, corners.y2);
 
     QCOMPARE(Enabled(*doc, ID_EDIT_DELETE), corners.x1 != -1);
-    QVERIFY(CCmdRoute({doc.get()}).Command(ID_EDIT_DELETE));
+    QVERIFY(DocRoute(*doc).Command(ID_EDIT_DELETE));
     QCOMPARE(Picture(*doc), after);
     QCOMPARE(UndoSteps(*doc), steps);
     QCOMPARE(doc->IsModified(), steps == 1);
@@ -222,12 +222,12 @@ void tst_BlockEdit::pasteTransparent()
     QVERIFY(Enabled(*doc, ID_EDIT_PASTE_TRANSPARENT));
     {
         MessageLog log;
-        doc->OnEditPasteTransparent();
+        DocRoute(*doc).commands.OnEditPasteTransparent();
         QCOMPARE(log.texts, QStringList{"Please Shift+Click an insertion point before using this command"});
         QCOMPARE(UndoSteps(*doc), 0);
     }
     Select(*doc, 0, 0, 0, 0);
-    QVERIFY(CCmdRoute({doc.get()}).Command(ID_EDIT_PASTE_TRANSPARENT));
+    QVERIFY(DocRoute(*doc).Command(ID_EDIT_PASTE_TRANSPARENT));
     QCOMPARE(Picture(*doc), after);
     QVERIFY(doc->HasSelection());
     QCOMPARE(UndoSteps(*doc), 1);
@@ -262,18 +262,18 @@ void tst_BlockEdit::selectAllTakesEveryCell()
     FakeHost host;
     auto doc = MakeDoc(host, 4, 3);
     Draw(*doc, "+--+\n|ab|\n+--+");
-    QVERIFY(CCmdRoute({doc.get()}).Command(ID_EDIT_SELECT_ALL));
-    doc->RunCommand(ID_EDIT_COPY);
+    QVERIFY(DocRoute(*doc).Command(ID_EDIT_SELECT_ALL));
+    DocRoute(*doc).Command(ID_EDIT_COPY);
     QCOMPARE(host.clipboard, std::optional<QByteArray>("+--+\r\n|ab|\r\n+--+\r\n"));
-    QVERIFY(CCmdRoute({doc.get()}).Command(ID_EDIT_DELETE));
+    QVERIFY(DocRoute(*doc).Command(ID_EDIT_DELETE));
     QCOMPARE(Picture(*doc), QString("....\n....\n...."));
 
-    QVERIFY(CCmdRoute({doc.get()}).Command(ID_EDIT_SELECT_ALL));
+    QVERIFY(DocRoute(*doc).Command(ID_EDIT_SELECT_ALL));
     host.sizeAnswer = QSize(4, 3);
-    QVERIFY(doc->OnNewDocument());
+    QVERIFY(doc->RunNewHook());
     QCOMPARE(CornersOf(*doc), (CCorners{0, 0, 4, 3}));
     host.sizeAnswer = QSize(3, 3);
-    QVERIFY(doc->OnNewDocument());
+    QVERIFY(doc->RunNewHook());
     QVERIFY(!doc->HasSelection());
 }
 

@@ -86,7 +86,7 @@ bool tst_CodeBlock::Open(const QString &name, const QByteArray &bytes, int line)
     if (!WriteBytes(m_path, bytes))
         return false;
     const QString location = m_path + QStringLiteral(":%1").arg(line);
-    if (!m_doc->OnOpenDocument(location))
+    if (!m_doc->RunOpenHook(location))
         return false;
     m_doc->SetPathName(m_doc->FileOf(location));
     return true;
@@ -157,11 +157,11 @@ void tst_CodeBlock::edits()
     QVERIFY(Open(name, before, line));
     QCOMPARE(m_doc->GetTitle(), title);
     Draw(*m_doc, drawn);
-    QVERIFY(m_doc->OnSaveDocument(m_path));
+    QVERIFY(m_doc->RunSaveHook(m_path));
     QCOMPARE(ReadAll(m_path), after);
     QVERIFY(!m_doc->IsModified());
     // The block is held where the save put it: a second save changes nothing.
-    QVERIFY(m_doc->OnSaveDocument(m_path));
+    QVERIFY(m_doc->RunSaveHook(m_path));
     QCOMPARE(ReadAll(m_path), after);
     for (const QString &text : answers.texts)
         QVERIFY2(text.contains(QLatin1String("never closed")) == false, qPrintable(text));
@@ -257,7 +257,7 @@ void tst_CodeBlock::secondWriter()
     Answers box;
     box.queue.assign(answers.begin(), answers.end());
     QCOMPARE(m_doc->KeepsOtherChanges(m_path), true);
-    QCOMPARE(m_doc->OnSaveDocument(m_path), saved);
+    QCOMPARE(m_doc->RunSaveHook(m_path), saved);
     QCOMPARE(m_doc->TakeSaveAsRequest(), saveAs);
     QCOMPARE(ReadAll(m_path), after);
     QCOMPARE(box.texts.size(), int(answers.size()) + (!saved && answers.isEmpty() ? 1 : 0));
@@ -283,7 +283,7 @@ void tst_CodeBlock::rowsThatWouldEndTheBlock()
     Answers answers;
     QVERIFY(Open(name, before, 2));
     Draw(*m_doc, drawn);
-    QVERIFY(!m_doc->OnSaveDocument(m_path));
+    QVERIFY(!m_doc->RunSaveHook(m_path));
     QCOMPARE(answers.texts.size(), 1);
     QVERIFY2(answers.texts.first().startsWith(QLatin1String("Row 2 of the drawing")) || drawn.count('\n') == 0,
              qPrintable(answers.texts.first()));
@@ -334,7 +334,7 @@ void tst_CodeBlock::newBlock()
     m_path = m_dir.filePath(name);
     QVERIFY(WriteBytes(m_path, before));
     Answers answers;
-    const bool started = m_doc->StartNewBlock(m_path + QStringLiteral(":%1").arg(after));
+    const bool started = ShowOutcome(m_doc->StartNewBlock(m_path + QStringLiteral(":%1").arg(after)));
     QCOMPARE(started, !saved.isEmpty());
     if (!started) {
         QCOMPARE(answers.texts.size(), 1);
@@ -345,13 +345,13 @@ void tst_CodeBlock::newBlock()
     if (!other.isEmpty())
         QVERIFY(WriteBytes(m_path, other));
     Draw(*m_doc, drawn);
-    QVERIFY(m_doc->OnSaveDocument(m_path));
+    QVERIFY(m_doc->RunSaveHook(m_path));
     m_doc->SetPathName(m_path);
     QCOMPARE(ReadAll(m_path), saved);
     QCOMPARE(m_doc->GetTitle(), title);
     // Saved once, it is a block like any other.
     QVERIFY(!m_doc->Location().isEmpty());
-    QVERIFY(m_doc->OnSaveDocument(m_path));
+    QVERIFY(m_doc->RunSaveHook(m_path));
     QCOMPARE(ReadAll(m_path), saved);
 }
 
@@ -361,7 +361,7 @@ void tst_CodeBlock::colonInName()
     const QString named = m_dir.filePath(QStringLiteral("a.md:2"));
     QVERIFY(WriteBytes(m_dir.filePath(QStringLiteral("a.md")), "x\n```\ny\n```\n"));
     QVERIFY(WriteBytes(named, "whole\r\n"));
-    QVERIFY(m_doc->OnOpenDocument(named));
+    QVERIFY(m_doc->RunOpenHook(named));
     QCOMPARE(m_doc->FileOf(named), named);
     QCOMPARE(m_doc->BlockSource(), nullptr);
     QCOMPARE(Picture(*m_doc).left(5), QStringLiteral("whole"));
@@ -376,11 +376,11 @@ void tst_CodeBlock::cutBlockAsks()
     QCOMPARE(answers.texts.size(), 1);
     QVERIFY(answers.texts.first().contains(QLatin1String("larger than the largest drawing")));
     // No to the question: the file stays whole.
-    QVERIFY(!m_doc->OnSaveDocument(m_path));
+    QVERIFY(!m_doc->RunSaveHook(m_path));
     QCOMPARE(answers.texts.size(), 2);
     QCOMPARE(ReadAll(m_path), wide);
     answers.queue = {MsgAnswer::Yes};
-    QVERIFY(m_doc->OnSaveDocument(m_path));
+    QVERIFY(m_doc->RunSaveHook(m_path));
     QCOMPARE(ReadAll(m_path), "```\n" + QByteArray(256, '-') + "\n```\nend\n");
 }
 
@@ -389,7 +389,7 @@ void tst_CodeBlock::saveAsElsewhereLeavesTheFile()
     const QByteArray md("```\na\n```\n");
     QVERIFY(Open(QStringLiteral("doc.md"), md, 2));
     const QString other = m_dir.filePath(QStringLiteral("a.txt"));
-    QVERIFY(m_doc->OnSaveDocument(other));
+    QVERIFY(m_doc->RunSaveHook(other));
     m_doc->SetPathName(other);
     // In the line ends of the file the block came from.
     QCOMPARE(ReadAll(other), QByteArray("a\n\n\n\n"));

@@ -132,7 +132,7 @@ void tst_DocUi::sizeDialogChecks()
         pressedOnce = true;
     };
     MessageLog log;
-    const bool ok = doc->OnNewDocument();
+    const bool ok = doc->RunNewHook();
     QVERIFY(pressedOnce);
     QCOMPARE(ok, message.isEmpty());
     QCOMPARE(log.texts, message.isEmpty() ? QStringList() : QStringList{message});
@@ -246,7 +246,7 @@ void tst_DocUi::pasteFollowsClipboard()
     auto doc = MakeDoc(host, 4, 2);
     auto pasteEnabled = [&] {
         CCmdUIState ui(ID_EDIT_PASTE);
-        CCmdRoute({doc.get()}).Update(ui);
+        DocRoute(*doc).Update(ui);
         return ui.enabled;
     };
     QGuiApplication::clipboard()->clear();
@@ -255,7 +255,7 @@ void tst_DocUi::pasteFollowsClipboard()
     QVERIFY(pasteEnabled());
 
     Select(*doc, 1, 0, 1, 0);
-    doc->RunCommand(ID_EDIT_PASTE);
+    DocRoute(*doc).Command(ID_EDIT_PASTE);
     QCOMPARE(Picture(*doc), QString(".a?.\n.b.."));
     QGuiApplication::clipboard()->clear();
     QVERIFY(!pasteEnabled());

@@ -166,7 +166,7 @@ void tst_Export::copyAs()
                ".+-+.x..\n"
                "........\n"
                ".+-+....");
-    QVERIFY(doc->RunCommand(command));
+    QVERIFY(DocRoute(*doc).Command(command));
     QCOMPARE(host.clipboard.value_or("(none)"), text);
 }
 
@@ -180,7 +180,7 @@ void tst_Export::copyAsLeavesTheDrawingAlone()
     const QString before = Picture(*doc);
     // A selection is taken as it is: its trailing blanks and blank rows go.
     Select(*doc, 0, 0, 4, 4);
-    QVERIFY(doc->RunCommand(ids::ID_EDIT_COPY_AS_MARKDOWN));
+    QVERIFY(DocRoute(*doc).Command(ids::ID_EDIT_COPY_AS_MARKDOWN));
     QCOMPARE(host.clipboard.value_or("(none)"), QByteArray("```text\nab\ncd\n```\n"));
     QCOMPARE(Picture(*doc), before);
     QVERIFY(!doc->IsModified());

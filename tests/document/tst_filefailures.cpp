@@ -79,7 +79,7 @@ void tst_FileFailures::openFailures()
     Draw(*doc, "ab\ncd");
     doc->PushUndo();
     MessageLog log;
-    QVERIFY(!doc->OnOpenDocument(path));
+    QVERIFY(!doc->RunOpenHook(path));
     QCOMPARE(log.texts, (QStringList{"Read error", path}));
     QCOMPARE(Picture(*doc), QString("ab..\ncd.."));
     QVERIFY(!doc->CanUndo());
@@ -132,7 +132,7 @@ void tst_FileFailures::saveFailures()
     Draw(*doc, "new");
     doc->SetModifiedFlag(true);
     MessageLog log;
-    QVERIFY(!doc->OnSaveDocument(path));
+    QVERIFY(!doc->RunSaveHook(path));
     QCOMPARE(log.texts, QStringList{message});
     QVERIFY(doc->IsModified());
     if (what == "missing") {

@@ -87,7 +87,7 @@ void tst_FileFormat::save()
 
     QTemporaryDir dir;
     const QString path = dir.filePath("drawing.txt");
-    QVERIFY(doc->OnSaveDocument(path));
+    QVERIFY(doc->RunSaveHook(path));
     QCOMPARE(ReadAll(path), file);
     QVERIFY(!doc->IsModified());
     QCOMPARE(Picture(*doc), before); // trimming touches the file only
@@ -122,7 +122,7 @@ void tst_FileFormat::open()
     const QString path = dir.filePath("in.txt");
     QVERIFY(WriteBytes(path, file));
     doc->SetModifiedFlag(true);
-    QVERIFY(doc->OnOpenDocument(path));
+    QVERIFY(doc->RunOpenHook(path));
     QCOMPARE(Picture(*doc), picture);
     QVERIFY(!doc->IsModified());
     QVERIFY(!doc->CanUndo());
@@ -184,13 +184,13 @@ void tst_FileFormat::keepsForm()
     QTemporaryDir dir;
     const QString path = dir.filePath("in.txt");
     QVERIFY(WriteBytes(path, file));
-    QVERIFY(doc->OnOpenDocument(path));
+    QVERIFY(doc->RunOpenHook(path));
 
     MessageLog log;
     doc->SetModifiedFlag(true);
-    QVERIFY(doc->OnSaveDocument(path));
+    QVERIFY(doc->RunSaveHook(path));
     QCOMPARE(ReadAll(path), file);
-    QVERIFY(doc->OnSaveDocument(dir.filePath("save as.txt")));
+    QVERIFY(doc->RunSaveHook(dir.filePath("save as.txt")));
     QCOMPARE(ReadAll(dir.filePath("save as.txt")), file);
 
     // Undone back to the file as read, it saves as read; redone, as edited,
@@ -198,12 +198,12 @@ void tst_FileFormat::keepsForm()
     Select(*doc, cell.x(), cell.y(), cell.x(), cell.y());
     doc->PlaceText(text.constData());
     doc->OnEditUndo();
-    QVERIFY(doc->OnSaveDocument(path));
+    QVERIFY(doc->RunSaveHook(path));
     QCOMPARE(ReadAll(path), file);
     doc->OnEditRedo();
-    QVERIFY(doc->OnSaveDocument(path));
+    QVERIFY(doc->RunSaveHook(path));
     QCOMPARE(ReadAll(path), edited);
-    QVERIFY(doc->OnSaveDocument(path));
+    QVERIFY(doc->RunSaveHook(path));
     QCOMPARE(ReadAll(path), edited);
     QCOMPARE(log.texts, QStringList());
 }
@@ -247,23 +247,23 @@ void tst_FileFormat::lineEnds()
     const QString path = dir.filePath("in.txt");
     if (!file.isNull()) {
         QVERIFY(WriteBytes(path, file));
-        QVERIFY(doc->OnOpenDocument(path));
+        QVERIFY(doc->RunOpenHook(path));
     }
     if (command) {
-        QVERIFY(doc->RunCommand(command));
+        QVERIFY(DocRoute(*doc).Command(command));
         QVERIFY(doc->IsModified());
     }
     CCmdUIState ui(ids::ID_INDICATOR_LINE_ENDS);
-    CCmdRoute({doc.get()}).Update(ui);
+    DocRoute(*doc).Update(ui);
     QCOMPARE(ui.text, pane);
     for (const int id : {ids::ID_FILE_LINE_ENDS_LF, ids::ID_FILE_LINE_ENDS_CRLF}) {
         CCmdUIState item(id);
-        CCmdRoute({doc.get()}).Update(item);
+        DocRoute(*doc).Update(item);
         QCOMPARE(item.checked, pane == (id == ids::ID_FILE_LINE_ENDS_LF ? "LF" : "CR LF") ? 1 : 0);
     }
     Select(*doc, 0, 0, 0, 0);
     doc->PlaceText("a");
-    QVERIFY(doc->OnSaveDocument(path));
+    QVERIFY(doc->RunSaveHook(path));
     QCOMPARE(ReadAll(path), saved);
 }
 
@@ -281,9 +281,9 @@ void tst_FileFormat::roundTripEveryByte()
 
     QTemporaryDir dir;
     const QString path = dir.filePath("all.txt");
-    QVERIFY(doc->OnSaveDocument(path));
+    QVERIFY(doc->RunSaveHook(path));
     Draw(*doc, Blank(256, 3));
-    QVERIFY(doc->OnOpenDocument(path));
+    QVERIFY(doc->RunOpenHook(path));
     QCOMPARE(Picture(*doc), before);
 }
 

@@ -45,9 +45,9 @@ void tst_GridSize::startupSize()
         CSettingsStore::WriteProfileString("default", "y", y);
     }
     FakeHost host;
-    COrvendalDoc doc(&host);
+    COrvendalDoc doc(&host, COrvendalDoc::RememberedSize());
     QCOMPARE(QSize(doc.m_width, doc.m_height), size);
-    QVERIFY(doc.OnNewDocument());
+    QVERIFY(doc.RunNewHook());
     QCOMPARE(host.sizeAsked, 0);
     QCOMPARE(Picture(doc), Blank(size.width(), size.height()));
     for (int r = 0; r < doc.m_height; ++r)
@@ -65,7 +65,7 @@ void tst_GridSize::newDocument()
 
     // Cancel: the drawing, its history and the selection stay.
     Select(*doc, 1, 1, 1, 1);
-    QVERIFY(!doc->OnNewDocument());
+    QVERIFY(!doc->RunNewHook());
     QCOMPARE(host.sizeShown, QSize(4, 3));
     QCOMPARE(Picture(*doc), QString("ab..\ncd..\n...."));
     QVERIFY(doc->CanUndo());
@@ -73,7 +73,7 @@ void tst_GridSize::newDocument()
 
     // OK: a blank grid of the new size, an empty ring, the size remembered.
     host.sizeAnswer = QSize(256, 2);
-    QVERIFY(doc->OnNewDocument());
+    QVERIFY(doc->RunNewHook());
     QCOMPARE(Picture(*doc), Blank(256, 2));
     QVERIFY(!doc->CanUndo());
     QVERIFY(!Enabled(*doc, ID_EDIT_UNDO));
@@ -83,8 +83,8 @@ void tst_GridSize::newDocument()
 
     // The next start uses that size without asking.
     FakeHost host2;
-    COrvendalDoc next(&host2);
-    QVERIFY(next.OnNewDocument());
+    COrvendalDoc next(&host2, COrvendalDoc::RememberedSize());
+    QVERIFY(next.RunNewHook());
     QCOMPARE(QSize(next.m_width, next.m_height), QSize(256, 2));
     QCOMPARE(host2.sizeAsked, 0);
 }
@@ -108,7 +108,7 @@ void tst_GridSize::newDocumentSelection()
     auto doc = MakeDoc(host, 10, 10);
     Select(*doc, selection[0], selection[1], selection[2], selection[3]);
     host.sizeAnswer = QSize(5, 4);
-    QVERIFY(doc->OnNewDocument());
+    QVERIFY(doc->RunNewHook());
     QCOMPARE(doc->HasSelection(), kept);
     if (kept)
         QCOMPARE((QList<int>{doc->m_selX1, doc->m_selY1, doc->m_selX2, doc->m_selY2}), selection);

@@ -97,7 +97,7 @@ void tst_LargeFile::grows()
     QVERIFY(WriteBytes(path, bytes));
 
     MessageLog log;
-    QVERIFY(doc->OnOpenDocument(path));
+    QVERIFY(doc->RunOpenHook(path));
     QCOMPARE(log.texts, QStringList());
     QCOMPARE(QSize(doc->m_width, doc->m_height), after);
     QVERIFY(!doc->CanUndo());
@@ -113,7 +113,7 @@ void tst_LargeFile::grows()
     doc->OnEditUndo();
 
     const QString copy = dir.filePath(QStringLiteral("copy.txt"));
-    QVERIFY(doc->OnSaveDocument(copy));
+    QVERIFY(doc->RunSaveHook(copy));
     QCOMPARE(ReadAll(copy), bytes);
 }
 
@@ -147,7 +147,7 @@ void tst_LargeFile::cutSave()
 
     Answers answers;
     answers.queue = {answer};
-    QVERIFY(doc->OnOpenDocument(path));
+    QVERIFY(doc->RunOpenHook(path));
     doc->SetPathName(path);
     QCOMPARE(answers.texts, QStringList{kCut});
     QCOMPARE(QSize(doc->m_width, doc->m_height),
@@ -158,7 +158,7 @@ void tst_LargeFile::cutSave()
     answers.texts.clear();
     const QString target = samePath ? path : dir.filePath(QStringLiteral("other.txt"));
     const bool saves = !samePath || answer == MsgAnswer::Yes;
-    QCOMPARE(doc->OnSaveDocument(target), saves);
+    QCOMPARE(doc->RunSaveHook(target), saves);
     QCOMPARE(answers.texts, samePath ? QStringList{kCutQuestion} : QStringList());
     QCOMPARE(doc->IsModified(), !saves);
     const QByteArray cut = textfile::GridFileText(doc->m_rows, doc->m_width, doc->m_height);
@@ -167,7 +167,7 @@ void tst_LargeFile::cutSave()
         return;
     // What was written is what is shown: no more questions.
     answers.texts.clear();
-    QVERIFY(doc->OnSaveDocument(samePath ? path : target));
+    QVERIFY(doc->RunSaveHook(samePath ? path : target));
     QCOMPARE(answers.texts, QStringList());
 }
 
@@ -195,13 +195,13 @@ void tst_LargeFile::unkeptBytesAsk()
 
     Answers answers;
     answers.queue = {MsgAnswer::No, MsgAnswer::Yes};
-    QVERIFY(doc->OnOpenDocument(path));
+    QVERIFY(doc->RunOpenHook(path));
     doc->SetPathName(path);
     QCOMPARE(answers.texts, QStringList());
-    QVERIFY(!doc->OnSaveDocument(path));
+    QVERIFY(!doc->RunSaveHook(path));
     QCOMPARE(answers.texts, QStringList{kCutQuestion});
     QCOMPARE(ReadAll(path), file);
-    QVERIFY(doc->OnSaveDocument(path));
+    QVERIFY(doc->RunSaveHook(path));
     QCOMPARE(ReadAll(path), saved);
 }
 

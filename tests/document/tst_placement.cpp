@@ -114,7 +114,7 @@ void tst_Placement::placeTextPastLargest()
     auto doc = MakeDoc(host, 256, 256);
     host.clipboard = text;
     Select(*doc, anchor.x(), anchor.y(), anchor.x(), anchor.y());
-    doc->RunCommand(ID_EDIT_PASTE);
+    DocRoute(*doc).Command(ID_EDIT_PASTE);
     QCOMPARE(QSize(doc->m_width, doc->m_height), QSize(256, 256));
     QCOMPARE(host.statusMessages, QStringList{message});
     QCOMPARE(doc->m_rows[anchor.y()][anchor.x()], text.at(0));
@@ -153,7 +153,7 @@ void tst_Placement::regionText()
     CountingView view;
     doc->AddView(&view);
 
-    doc->RunCommand(ID_EDIT_COPY);
+    DocRoute(*doc).Command(ID_EDIT_COPY);
     QCOMPARE(Clip(host), (text));
     QCOMPARE(doc->HasSelection(), !selection.isEmpty());
     QVERIFY(!doc->IsModified());
@@ -173,7 +173,7 @@ void tst_Placement::cut()
     CountingView view;
     doc->AddView(&view);
 
-    doc->RunCommand(ID_EDIT_CUT);
+    DocRoute(*doc).Command(ID_EDIT_CUT);
     QCOMPARE(Clip(host), QByteArray("bcd\r\nhij\r\n"));
     QCOMPARE(Picture(*doc), QString("a...ef\ng...kl\nmnopqr\n......"));
     QVERIFY(!doc->HasSelection());
@@ -190,7 +190,7 @@ void tst_Placement::cutInsertionPoint()
     auto doc = MakeDoc(host, 4, 2);
     Draw(*doc, "abcd");
     Select(*doc, 1, 0, 1, 0);
-    doc->RunCommand(ID_EDIT_CUT);
+    DocRoute(*doc).Command(ID_EDIT_CUT);
     QCOMPARE(Clip(host), (QByteArray()));
     QCOMPARE(Picture(*doc), QString("abcd\n...."));
     QVERIFY(!doc->HasSelection());
@@ -204,10 +204,10 @@ void tst_Placement::copyThenPaste()
     auto doc = MakeDoc(host, 8, 6);
     Draw(*doc, "+--+\n|  |\n+--+");
     Select(*doc, 0, 0, 5, 3);
-    doc->RunCommand(ID_EDIT_COPY);
+    DocRoute(*doc).Command(ID_EDIT_COPY);
     Select(*doc, 3, 2, 3, 2);
     QVERIFY(Enabled(*doc, ID_EDIT_PASTE));
-    doc->RunCommand(ID_EDIT_PASTE);
+    DocRoute(*doc).Command(ID_EDIT_PASTE);
     QCOMPARE(Picture(*doc), QString("+--+....\n"
                                     "|..|....\n"
                                     "+--+--+.\n"
@@ -239,7 +239,7 @@ void tst_Placement::needsSelection()
     auto doc = MakeDoc(host, 4, 2);
     QVERIFY(Enabled(*doc, id)); // Paste follows the clipboard, not the selection
     MessageLog log;
-    QVERIFY(doc->RunCommand(id));
+    QVERIFY(DocRoute(*doc).Command(id));
     QCOMPARE(log.texts, QStringList{message});
     QCOMPARE(host.textAsked + host.libraryAsked, 0);
     QCOMPARE(UndoSteps(*doc), 0);
@@ -254,26 +254,26 @@ void tst_Placement::pasteAndInsertText()
     // Nothing on the clipboard: Paste is disabled and places nothing.
     Select(*doc, 1, 0, 1, 0);
     QVERIFY(!Enabled(*doc, ID_EDIT_PASTE));
-    doc->RunCommand(ID_EDIT_PASTE);
+    DocRoute(*doc).Command(ID_EDIT_PASTE);
     QVERIFY(doc->HasSelection());
     QCOMPARE(UndoSteps(*doc), 0);
 
     // Cancel in Enter Text: nothing happens.
-    doc->RunCommand(ID_INSERT_TEXT);
+    DocRoute(*doc).Command(ID_INSERT_TEXT);
     QCOMPARE(host.textAsked, 1);
     QVERIFY(doc->HasSelection());
     QCOMPARE(UndoSteps(*doc), 0);
 
     // OK with an empty field: an empty placement, the insertion point left.
     host.textAnswer = QByteArray();
-    doc->RunCommand(ID_INSERT_TEXT);
+    DocRoute(*doc).Command(ID_INSERT_TEXT);
     QVERIFY(doc->HasInsertionPoint());
     QCOMPARE(UndoSteps(*doc), 1);
     QVERIFY(doc->IsModified());
 
     Select(*doc, 1, 1, 1, 1);
     host.textAnswer = QByteArray("hi");
-    doc->RunCommand(ID_INSERT_TEXT);
+    DocRoute(*doc).Command(ID_INSERT_TEXT);
     QCOMPARE(Picture(*doc), QString("....\n.hi."));
     // Nothing was cut, so the status bar has no news.
     QCOMPARE(host.statusMessages, QStringList());
@@ -321,13 +321,13 @@ void tst_Placement::library()
     FakeHost host;
     auto doc = MakeDoc(host, 6, 4);
     Select(*doc, 1, 1, 1, 1);
-    doc->RunCommand(ID_INSERT_LIBRARY); // Cancel in the chooser
+    DocRoute(*doc).Command(ID_INSERT_LIBRARY); // Cancel in the chooser
     QCOMPARE(host.libraryAsked, 1);
     QVERIFY(doc->HasSelection());
 
     host.libraryAnswer = path;
     MessageLog log;
-    doc->RunCommand(ID_INSERT_LIBRARY);
+    DocRoute(*doc).Command(ID_INSERT_LIBRARY);
     QCOMPARE(log.texts, messages);
     if (after.isEmpty()) {
         QVERIFY(doc->HasSelection());

@@ -124,7 +124,7 @@ void tst_RecoveryFile::formComesBack()
     QVERIFY(WriteBytes(path, file));
     FakeHost host;
     auto doc = MakeDoc(host, 6, 4);
-    QVERIFY(doc->OnOpenDocument(path));
+    QVERIFY(doc->RunOpenHook(path));
     doc->m_rows[1][1] = 'd';
     const QByteArray bytes = recoveryfile::Encode(doc->m_rows, doc->m_width, doc->m_height, "lf.txt", path, {},
                                                   &doc->m_form);
@@ -134,7 +134,7 @@ void tst_RecoveryFile::formComesBack()
     QVERIFY(d.form);
     auto recovered = MakeDoc(host, 6, 4);
     QVERIFY(recovered->TakeRecovered(d.width, d.height, d.cells, &*d.form));
-    QVERIFY(recovered->OnSaveDocument(dir.filePath("saved.txt")));
+    QVERIFY(recovered->RunSaveHook(dir.filePath("saved.txt")));
     QCOMPARE(ReadAll(dir.filePath("saved.txt")), QByteArrayLiteral("ab  \ncd\0zz\n\tx\x1a" "tail"));
 
     // The form is under the digest too.

@@ -13,10 +13,10 @@ namespace {
 
 constexpr int kWidth = 26;
 
-bool Enabled(const COrvendalDoc &doc, int id)
+bool Enabled(COrvendalDoc &doc, int id)
 {
     CCmdUIState ui(id);
-    CCmdRoute({&doc}).Update(ui);
+    DocRoute(doc).Update(ui);
     return ui.enabled;
 }
 
@@ -64,17 +64,17 @@ struct Player
                 doc->PushUndo();
                 doc->m_rows[0][a - 'a'] = a;
             } else if (a == 'U') {
-                doc->RunCommand(ID_EDIT_UNDO);
+                DocRoute(*doc).Command(ID_EDIT_UNDO);
             } else if (a == 'R') {
-                doc->RunCommand(ID_EDIT_REDO);
+                DocRoute(*doc).Command(ID_EDIT_REDO);
             } else if (a == 'S') {
-                QVERIFY(doc->OnSaveDocument(path));
+                QVERIFY(doc->RunSaveHook(path));
             } else if (a == 'O') {
-                QVERIFY(doc->OnOpenDocument(path));
+                QVERIFY(doc->RunOpenHook(path));
             } else if (a == 'N') {
                 // As the framework does before the hook.
                 doc->SetModifiedFlag(false);
-                QVERIFY(doc->OnNewDocument());
+                QVERIFY(doc->RunNewHook());
             }
         }
     }
@@ -141,7 +141,7 @@ void tst_Redo::ring()
 
     Player player;
     player.Play(actions);
-    const COrvendalDoc &doc = *player.doc;
+    COrvendalDoc &doc = *player.doc;
     QCOMPARE(TopRow(doc), after);
     QCOMPARE(Steps(doc.m_undoOldest, doc.m_undoCurrent), undos);
     QCOMPARE(Steps(doc.m_undoCurrent, doc.m_undoNewest), redos);

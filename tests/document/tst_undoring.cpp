@@ -73,7 +73,7 @@ void tst_UndoRing::undoTwentyStrokes()
     }
     QCOMPARE(UndoSteps(*doc), 15);
     for (int i = 0; i < 20; ++i)
-        doc->RunCommand(ID_EDIT_UNDO);
+        DocRoute(*doc).Command(ID_EDIT_UNDO);
     QCOMPARE(Picture(*doc), afterFifth);
     QVERIFY(!doc->CanUndo());
 }
@@ -88,17 +88,17 @@ void tst_UndoRing::undoEmptiedByOpenAndNew()
     const QString path = dir.filePath("d.txt");
     QVERIFY(WriteBytes(path, "ab\r\n"));
     Edit(*doc, 0, 'x');
-    QVERIFY(doc->OnOpenDocument(path));
+    QVERIFY(doc->RunOpenHook(path));
     QVERIFY(!doc->CanUndo());
 
     Edit(*doc, 0, 'x');
     MessageLog log;
-    QVERIFY(!doc->OnOpenDocument(dir.filePath("missing.txt")));
+    QVERIFY(!doc->RunOpenHook(dir.filePath("missing.txt")));
     QVERIFY(!doc->CanUndo());
 
     Edit(*doc, 0, 'x');
     host.sizeAnswer = QSize(4, 2);
-    QVERIFY(doc->OnNewDocument());
+    QVERIFY(doc->RunNewHook());
     QVERIFY(!doc->CanUndo());
     QCOMPARE(Picture(*doc), Blank(4, 2));
 }
@@ -110,7 +110,7 @@ void tst_UndoRing::undoMarksModified()
     auto doc = MakeDoc(host, 4, 2);
     Edit(*doc, 0, 'x');
     QTemporaryDir dir;
-    QVERIFY(doc->OnSaveDocument(dir.filePath("d.txt")));
+    QVERIFY(doc->RunSaveHook(dir.filePath("d.txt")));
     QVERIFY(!doc->IsModified());
     doc->OnEditUndo();
     QVERIFY(doc->IsModified());

@@ -26,9 +26,9 @@ constexpr int ID_COUNTED = 40101;
 class CountingDoc : public CDocument
 {
 public:
-    bool OnNewDocument() override { return true; }
-    bool OnOpenDocument(const QString &) override { return true; }
-    bool OnSaveDocument(const QString &) override { return true; }
+    CDocOutcome OnNewDocument() override { return true; }
+    CDocOutcome OnOpenDocument(const QString &) override { return true; }
+    CDocOutcome OnSaveDocument(const QString &) override { return true; }
 };
 
 // A view that reports a change as a gesture's moves do, on demand.

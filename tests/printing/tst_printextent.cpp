@@ -35,13 +35,11 @@ struct CFixture
 {
     explicit CFixture(const QString &pdf)
     {
-        CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("x"), 256);
-        CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("y"), 256);
-        doc = std::make_unique<COrvendalDoc>(nullptr);
+        doc = std::make_unique<COrvendalDoc>(nullptr, QSize(256, 256));
         view = new COrvendalView;
         frame.SetActiveView(view);
         doc->AddView(view);
-        doc->OnNewDocument();
+        doc->RunNewHook();
         view->OnInitialUpdate();
         QPrinter &printer = CPrintJob::AppPrinter();
         printer.setOutputFormat(QPrinter::PdfFormat);

@@ -78,10 +78,8 @@ void tst_BlockWindow::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_path = m_dir->filePath(QStringLiteral("README.md"));
     QVERIFY(WriteBytes(m_path, kReadme));
-    CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("x"), 6);
-    CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("y"), 3);
     m_template = std::make_unique<CSingleDocTemplate>(
-        ids::IDR_MAINFRAME, [this] { return new COrvendalDoc(&m_host); }, [] { return new CFrameWnd; },
+        ids::IDR_MAINFRAME, [this] { return new COrvendalDoc(&m_host, QSize(6, 3)); }, [] { return new CFrameWnd; },
         [](CFrameWnd *frame, CDocument *) { return new BlankView(frame); });
     m_recent.clear();
     m_template->addToRecentFiles = [this](const QString &name) { m_recent << name; };

@@ -108,10 +108,8 @@ void tst_DiskChanges::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_path = m_dir->filePath(QStringLiteral("box.txt"));
     QVERIFY(WriteBytes(m_path, "+--+\r\n|  |\r\n+--+\r\n"));
-    CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("x"), 6);
-    CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("y"), 3);
     m_template = std::make_unique<CSingleDocTemplate>(
-        ids::IDR_MAINFRAME, [this] { return new COrvendalDoc(&m_host); }, [] { return new CFrameWnd; },
+        ids::IDR_MAINFRAME, [this] { return new COrvendalDoc(&m_host, QSize(6, 3)); }, [] { return new CFrameWnd; },
         [](CFrameWnd *frame, CDocument *) { return new BlankView(frame); });
     QVERIFY(Open());
 }
@@ -270,7 +268,7 @@ void tst_DiskChanges::ownSaveAsksNothing()
 void tst_DiskChanges::watchStartsAfterFirstPaint()
 {
     m_template = std::make_unique<CSingleDocTemplate>(
-        ids::IDR_MAINFRAME, [this] { return new COrvendalDoc(&m_host); }, [] { return new CFrameWnd; },
+        ids::IDR_MAINFRAME, [this] { return new COrvendalDoc(&m_host, QSize(6, 3)); }, [] { return new CFrameWnd; },
         [](CFrameWnd *frame, CDocument *) { return new BlankView(frame); });
     m_template->WatchAfterFirstPaint();
     QVERIFY(m_template->OpenDocumentFile(m_path, false));

@@ -72,7 +72,7 @@ void tst_HostileFiles::hostileFileOpens()
     MessageLog log;
     QVERIFY(ResetPeak());
     const qint64 before = StatusKiB(QCoreApplication::applicationPid(), "VmRSS");
-    QVERIFY(doc->OnOpenDocument(path));
+    QVERIFY(doc->RunOpenHook(path));
     const qint64 peak = StatusKiB(QCoreApplication::applicationPid(), "VmHWM");
     QVERIFY2(peak - before < 4 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(peak - before)));
 
@@ -145,7 +145,7 @@ void tst_HostileFiles::hostileLibrary()
     MessageLog log;
     QVERIFY(ResetPeak());
     const qint64 before = StatusKiB(QCoreApplication::applicationPid(), "VmRSS");
-    QVERIFY(doc->RunCommand(ids::ID_INSERT_LIBRARY));
+    QVERIFY(DocRoute(*doc).Command(ids::ID_INSERT_LIBRARY));
     const qint64 peak = StatusKiB(QCoreApplication::applicationPid(), "VmHWM");
     QVERIFY2(peak - before < 4 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(peak - before)));
     QCOMPARE(Cells(*doc), cells);

@@ -59,7 +59,7 @@ void tst_OpenRefused::openRefused()
     const QByteArray cells = Cells(*doc);
 
     MessageLog log;
-    QVERIFY(!doc->OnOpenDocument(path));
+    QVERIFY(!doc->RunOpenHook(path));
     QCOMPARE(log.texts, (QStringList{QStringLiteral("Read error"), path}));
     QCOMPARE(Cells(*doc), cells);
     QVERIFY(!doc->CanUndo());

@@ -177,9 +177,9 @@ void tst_SaveFaults::saveFails()
     bool saved = true;
     if (fault == SaveFault::FileSizeLimit) {
         SizeLimit sizeLimit(static_cast<rlim_t>(limit));
-        saved = doc->OnSaveDocument(path);
+        saved = doc->RunSaveHook(path);
     } else {
-        saved = doc->OnSaveDocument(path);
+        saved = doc->RunSaveHook(path);
     }
     QVERIFY(!saved);
     QCOMPARE(log.texts, QStringList{message});
@@ -212,7 +212,7 @@ void tst_SaveFaults::saveFails()
     if (fault != SaveFault::FullDisk && fault != SaveFault::FileSizeLimit)
         path = m_dir + QStringLiteral("/elsewhere.txt");
     log.texts.clear();
-    QVERIFY(doc->OnSaveDocument(path));
+    QVERIFY(doc->RunSaveHook(path));
     QVERIFY(log.texts.isEmpty());
     QVERIFY(!doc->IsModified());
     QCOMPARE(ReadAll(path), Saved(*doc));
@@ -263,7 +263,7 @@ void tst_SaveFaults::saveAfterDialog()
     }
 
     MessageLog log;
-    QCOMPARE(doc->OnSaveDocument(path), saves);
+    QCOMPARE(doc->RunSaveHook(path), saves);
     QCOMPARE(doc->IsModified(), !saves);
     if (saves) {
         QVERIFY(log.texts.isEmpty());

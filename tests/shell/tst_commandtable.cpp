@@ -13,6 +13,8 @@
 #include "view/orvendalview.h"
 #include "view/strokes/strokerules.h"
 #include "view/tools/toolpane.h"
+#include "view/tools/toolrows.h"
+#include "view/tools/toolsettings.h"
 
 #include <QDir>
 #include <QImage>
@@ -31,6 +33,7 @@ private slots:
     void init();
     void cleanup();
     void tableIsConsistent();
+    void toolRowsRoundTrip();
     void menuTree();
     void menuKeysComeFromTheAccelerators();
     void mnemonicsUniquePerMenu();
@@ -80,6 +83,24 @@ void tst_CommandTable::tableIsConsistent()
     }
     for (const PaneEntry &pane : PaneTable())
         QVERIFY(pane.id == ID_SEPARATOR || *pane.text);
+}
+
+// Each tool row: its stored value reads back as the same row, its pane text
+// is what the pane shows for it, and its image exists.
+void tst_CommandTable::toolRowsRoundTrip()
+{
+    QSet<int> stored;
+    for (const commands::ToolEntry &row : commands::ToolTable()) {
+        QVERIFY2(!ToolBarIcon(QString::fromLatin1(row.image)).isNull(), row.name);
+        if (row.rule == commands::ToolRule::Custom)
+            continue;
+        QVERIFY2(!stored.contains(row.stored) && (stored.insert(row.stored), true), row.name);
+        const ShapeTool shape = toolsettings::ShapeFromStored(row.stored);
+        const unsigned char tool = shape == ShapeTool::None ? toolsettings::ToolFromStored(row.stored) : '*';
+        QVERIFY2(toolrows::Find(tool, shape) == &row, row.name);
+        QCOMPARE(toolsettings::StoredFromTool(tool, shape), row.stored);
+        QCOMPARE(ToolPaneText(tool, shape), QString::fromLatin1(row.pane));
+    }
 }
 
 void tst_CommandTable::menuTree()

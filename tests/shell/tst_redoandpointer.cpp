@@ -1,4 +1,5 @@
 #include "document/orvendaldoc.h"
+#include "editing/editcommands.h"
 #include "commands/commandids.h"
 #include "framework/settingsstore.h"
 #include "shell/main_frame/mainfrm.h"
@@ -32,12 +33,11 @@ struct CWindow
 {
     explicit CWindow(int width = 20, int height = 10)
     {
-        CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("x"), width);
-        CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("y"), height);
-        doc = std::make_unique<COrvendalDoc>(nullptr);
-        doc->OnNewDocument();
+        doc = std::make_unique<COrvendalDoc>(nullptr, QSize(width, height));
+        doc->RunNewHook();
         frame = std::make_unique<CMainFrame>();
         frame->OnCreate();
+        frame->SetDocumentCommands(std::make_unique<CEditCommands>(*doc));
         view = new CCellView(frame.get());
         doc->AddView(view);
         frame->SetActiveView(view);

@@ -41,9 +41,7 @@ void tst_AccessibleDrawing::readsAsText()
     QFETCH(int, caret);
     QFETCH(QString, description);
     QFETCH(QString, selected);
-    CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("x"), 4);
-    CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("y"), 3);
-    COrvendalDoc doc(nullptr);
+    COrvendalDoc doc(nullptr, QSize(4, 3));
     doc.SetTitle(QStringLiteral("note.txt"));
     COrvendalView view;
     doc.AddView(&view);

@@ -4,6 +4,7 @@
 
 #include "document/orvendaldoc.h"
 #include "framework/settingsstore.h"
+#include "view/gestures/gestures.h"
 #include "view/orvendalview.h"
 
 #include <QApplication>
@@ -74,9 +75,7 @@ void tst_BandRepaint::moves()
     QFETCH(QPoint, to);
     QFETCH(QRegion, repainted);
 
-    CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("x"), 40);
-    CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("y"), 30);
-    COrvendalDoc doc(nullptr);
+    COrvendalDoc doc(nullptr, QSize(40, 30));
     CRecordingView view;
     doc.AddView(&view);
     view.OnInitialUpdate();
@@ -108,7 +107,7 @@ void tst_BandRepaint::moves()
         QCOMPARE(view.drawn.first(), repainted);
     }
     send(QEvent::MouseButtonRelease, to, Qt::NoModifier);
-    QCOMPARE(view.m_selecting, 0);
+    QVERIFY(!view.Gestures().Selecting());
     doc.RemoveView(&view);
 }
 

@@ -3,6 +3,7 @@
 #include "framework/cmdui.h"
 #include "framework/settingsstore.h"
 #include "framework/ui/dialog.h"
+#include "view/gestures/gestures.h"
 #include "view/orvendalview.h"
 #include "view/selection/autoscroll.h"
 #include "view/tools/toolsettings.h"
@@ -33,9 +34,7 @@ struct CFixture
 {
     explicit CFixture(int width = 20, int height = 8, QSize viewport = QSize(300, 200))
     {
-        CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("x"), width);
-        CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("y"), height);
-        doc = std::make_unique<COrvendalDoc>(nullptr);
+        doc = std::make_unique<COrvendalDoc>(nullptr, QSize(width, height));
         view = std::make_unique<CFixedCellView>();
         doc->AddView(view.get());
         view->OnInitialUpdate();
@@ -147,8 +146,8 @@ void tst_DrawTools::shapeCommands_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<int>("stored");
     QTest::addColumn<QString>("pane");
-    QTest::newRow("box") << ID_TOOL_BOX << toolsettings::kStoredBox << "Tool=Box";
-    QTest::newRow("line") << ID_TOOL_LINE << toolsettings::kStoredLine << "Tool=Line";
+    QTest::newRow("box") << ID_TOOL_BOX << 0x100 << "Tool=Box";
+    QTest::newRow("line") << ID_TOOL_LINE << 0x200 << "Tool=Line";
 }
 
 void tst_DrawTools::shapeCommands()
@@ -209,7 +208,7 @@ void tst_DrawTools::customAfterShape_data()
     QTest::addColumn<int>("shape");
     QTest::addColumn<int>("stored");
     QTest::newRow("a typed character takes over") << "IDOK" << int(ShapeTool::None) << int('#');
-    QTest::newRow("cancel keeps the box") << "IDCANCEL" << int(ShapeTool::Box) << toolsettings::kStoredBox;
+    QTest::newRow("cancel keeps the box") << "IDCANCEL" << int(ShapeTool::Box) << 0x100;
 }
 
 // Tools > Custom with a shape tool chosen: the box starts empty, as in Auto
@@ -266,7 +265,7 @@ void tst_DrawTools::boxPreviewThenOneUndoStep()
                                          "..........\n"));
     QCOMPARE(f.doc->m_undoCurrent, (undo + 1) % COrvendalDoc::kUndoSlots);
     QVERIFY(f.doc->IsModified());
-    QCOMPARE(f.view->ShapeDrag().tool, ShapeTool::None);
+    QCOMPARE(f.view->Gestures().ShapeDrag().tool, ShapeTool::None);
     // The preview showed exactly what was written.
     QCOMPARE(f.Render(), preview);
     f.doc->OnEditUndo();
@@ -349,11 +348,11 @@ void tst_DrawTools::strokeFollowsTheScroll()
     f.Move(3, 5);
     const int below = f.view->viewport()->height() + 20;
     f.Send(QEvent::MouseMove, Qt::NoButton, QPoint(f.Centre(3, 0).x(), below));
-    QVERIFY(f.view->AutoScroll().IsActive());
+    QVERIFY(f.view->Gestures().AutoScroll().IsActive());
     QTRY_VERIFY(f.view->GetScrollPosition().y() >= 12 * 20);
     QCOMPARE(f.view->GetScrollPosition().x(), 0);
     f.Send(QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(f.Centre(3, 0).x(), below));
-    QVERIFY(!f.view->AutoScroll().IsActive());
+    QVERIFY(!f.view->Gestures().AutoScroll().IsActive());
 
     int last = 2;
     while (last + 1 < 60 && f.doc->m_rows[last + 1][3] == '*')

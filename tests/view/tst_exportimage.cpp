@@ -40,12 +40,10 @@ struct CFixture
 {
     CFixture()
     {
-        CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("x"), 12);
-        CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("y"), 6);
-        doc = std::make_unique<COrvendalDoc>(nullptr);
+        doc = std::make_unique<COrvendalDoc>(nullptr, QSize(12, 6));
         view = std::make_unique<COrvendalView>();
         doc->AddView(view.get());
-        doc->OnNewDocument();
+        doc->RunNewHook();
         view->OnInitialUpdate();
         for (int r = 0; r < 6; ++r)
             std::copy_n(kDrawing[r], 12, doc->m_rows[r]);

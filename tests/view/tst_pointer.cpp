@@ -2,6 +2,7 @@
 // a gesture whose release never comes.
 
 #include "common/viewfixture.h"
+#include "view/gestures/gestures.h"
 
 #include <QTest>
 
@@ -83,14 +84,14 @@ void tst_Pointer::shiftDragSetsTheCorners()
     f.Select(4, 4, 6, 6);
     // Outside the grid a Shift press leaves the selection alone.
     f.Mouse(QEvent::MouseButtonPress, Qt::LeftButton, QPoint(200, 5), Qt::ShiftModifier);
-    QCOMPARE(f.view->m_selecting, 0);
+    QVERIFY(!f.view->Gestures().Selecting());
     QCOMPARE(f.doc->m_selX1, 4);
     f.Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(200, 5));
 
     f.doc->SetModifiedFlag(false);
     const int undo = f.doc->m_undoCurrent;
     f.Mouse(QEvent::MouseButtonPress, Qt::LeftButton, f.CellCentre(2, 3), Qt::ShiftModifier);
-    QCOMPARE(f.view->m_selecting, 1);
+    QVERIFY(f.view->Gestures().Selecting());
     QCOMPARE(QList<int>({f.doc->m_selX1, f.doc->m_selY1, f.doc->m_selX2, f.doc->m_selY2}),
              QList<int>({2, 3, 2, 3}));
     // Shift may go: the drag goes on until the release. A jump out to the
@@ -102,7 +103,7 @@ void tst_Pointer::shiftDragSetsTheCorners()
     QCOMPARE(QList<int>({f.doc->m_selX1, f.doc->m_selY1, f.doc->m_selX2, f.doc->m_selY2}),
              QList<int>({2, 3, 0, 8}));
     f.Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, f.CellCentre(5, 7));
-    QCOMPARE(f.view->m_selecting, 0);
+    QVERIFY(!f.view->Gestures().Selecting());
     QCOMPARE(f.doc->m_selX2, 0);
     // A selection is no edit.
     QVERIFY(!f.doc->IsModified());

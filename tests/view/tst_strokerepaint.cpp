@@ -46,10 +46,8 @@ private slots:
 
 void tst_StrokeRepaint::fastStrokePaintsPerFrame()
 {
-    CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("x"), 40);
-    CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("y"), 20);
     CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("tool"), '*');
-    COrvendalDoc doc(nullptr);
+    COrvendalDoc doc(nullptr, QSize(40, 20));
     CRecordingView view;
     doc.AddView(&view);
     view.OnInitialUpdate();

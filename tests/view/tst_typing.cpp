@@ -1,4 +1,5 @@
 #include "document/orvendaldoc.h"
+#include "editing/editcommands.h"
 #include "commands/commandids.h"
 #include "framework/settingsstore.h"
 #include "view/orvendalview.h"
@@ -27,9 +28,7 @@ struct CFixture
 {
     explicit CFixture(int width, int height)
     {
-        CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("x"), width);
-        CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("y"), height);
-        doc = std::make_unique<COrvendalDoc>(nullptr);
+        doc = std::make_unique<COrvendalDoc>(nullptr, QSize(width, height));
         // Inside a window and with the focus, as in the program: keys the
         // view does not take travel on to the window.
         view = new CCellView;
@@ -479,7 +478,7 @@ void tst_Typing::undoOfAMoveBringsTheSelectionBack()
     QCOMPARE(f.Picture(), QString("....ABCDEF..\n............"));
     f.doc->OnEditUndo();
     QCOMPARE(f.Corners(), QRect(QPoint(0, 0), QPoint(6, 1)));
-    QVERIFY(f.doc->RunCommand(ids::ID_EDIT_DELETE));
+    QVERIFY(CEditCommands(*f.doc).RunCommand(ids::ID_EDIT_DELETE));
     QCOMPARE(f.Picture(), QString("............\n............"));
 }
 

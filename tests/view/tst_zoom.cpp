@@ -41,9 +41,7 @@ struct CZoomFixture
 {
     explicit CZoomFixture(int width = 40, int height = 20)
     {
-        CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("x"), width);
-        CSettingsStore::WriteProfileInt(QStringLiteral("default"), QStringLiteral("y"), height);
-        doc = std::make_unique<COrvendalDoc>(nullptr);
+        doc = std::make_unique<COrvendalDoc>(nullptr, QSize(width, height));
         view = std::make_unique<COrvendalView>();
         doc->AddView(view.get());
         view->OnInitialUpdate();

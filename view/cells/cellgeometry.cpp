@@ -63,4 +63,19 @@ QRect CellsMeeting(const QRect &rect, int columns, int rows, QSize cell)
     return QRect(QPoint(c0, r0), QPoint(c1, r1));
 }
 
+QPoint ScrollToShow(QPoint position, QSize area, QSize cell, const QRect &cells)
+{
+    // With the frame lines beside them, so the grid's edge shows at its edge.
+    const QRect pixels = CellRect(cells.left(), cells.top(), cell)
+                             .united(CellRect(cells.right(), cells.bottom(), cell))
+                             .adjusted(-1, -1, 1, 1);
+    const auto axis = [](int at, int first, int last, int length) {
+        if (last >= at + length)
+            at = last - length + 1;
+        return first < at ? first : at;
+    };
+    return QPoint(axis(position.x(), pixels.left(), pixels.right(), area.width()),
+                  axis(position.y(), pixels.top(), pixels.bottom(), area.height()));
+}
+
 } // namespace cells

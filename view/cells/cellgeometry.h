@@ -69,4 +69,9 @@ QPoint SamePlaceAtSize(QPoint document, QSize before, QSize after);
 // grid; empty when none does.
 QRect CellsMeeting(const QRect &rect, int columns, int rows, QSize cell);
 
+// The scroll position nearest to `position` that shows the cells, with the
+// frame lines beside them, in a viewport of `area`: their top-left corner first
+// when they are larger than it.
+QPoint ScrollToShow(QPoint position, QSize area, QSize cell, const QRect &cells);
+
 } // namespace cells

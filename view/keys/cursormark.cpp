@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-CCursorMark::CCursorMark(std::function<void(QPoint)> repaint) : m_repaint(std::move(repaint))
+CCursorMark::CCursorMark(std::function<void(QPoint)> repaint, std::function<bool()> steady)
+    : m_repaint(std::move(repaint)), m_steady(std::move(steady))
 {
     // Half the desktop's flash period on, half off.
     m_blink.setInterval(std::max(100, QApplication::cursorFlashTime() / 2));
@@ -46,6 +47,15 @@ void CCursorMark::Painted(QPoint cell, bool shown)
 
 void CCursorMark::Blink()
 {
+    // A drag repaints what it needs; the caret waits, on, until it ends.
+    if (m_steady && m_steady()) {
+        if (m_caretOn)
+            return;
+        m_caretOn = true;
+        m_paintedShown = true;
+        m_repaint(m_painted);
+        return;
+    }
     m_caretOn = !m_caretOn;
     m_paintedShown = true;
     m_repaint(m_painted);

@@ -22,7 +22,9 @@ public:
         bool focused = false;        // the view has the keyboard focus
     };
 
-    explicit CCursorMark(std::function<void(QPoint)> repaint);
+    // `steady` says when the caret stays on rather than blinking (while the
+    // pointer drags, as a text caret stays while text is selected).
+    CCursorMark(std::function<void(QPoint)> repaint, std::function<bool()> steady);
 
     // The cell last pressed or reached with the keys.
     QPoint Fallback() const { return m_fallback; }
@@ -43,6 +45,7 @@ private:
     void Blink();
 
     std::function<void(QPoint)> m_repaint;
+    std::function<bool()> m_steady;
     QPoint m_fallback{0, 0};
     QPoint m_painted{-1, -1};
     bool m_paintedShown = false;

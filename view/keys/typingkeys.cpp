@@ -2,13 +2,13 @@
 
 #include "document/cliptext.h"
 #include "document/orvendaldoc.h"
-#include "view/cells/cellgeometry.h"
-#include "view/orvendalview.h"
+#include "view/gestures/gestures.h"
+#include "view/keys/typinghost.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 
-CTypingKeys::CTypingKeys(COrvendalView &view) : m_view(view)
+CTypingKeys::CTypingKeys(CTypingHost &host) : m_host(host)
 {
     qApp->installEventFilter(this);
 }
@@ -103,12 +103,12 @@ void CTypingKeys::Break()
     if (m_typing)
         m_typing->Break();
     m_blockMove.End();
-    m_view.EndKeyStroke();
+    m_host.Gestures().EndKeyStroke();
 }
 
 bool CTypingKeys::KeyPress(const QKeyEvent *event)
 {
-    COrvendalDoc *doc = m_view.GetDocument();
+    COrvendalDoc *doc = m_host.Document();
     const Key key = Classify(event);
     if (!doc || key == Key::Other || key == Key::Modifier)
         return false;
@@ -133,7 +133,7 @@ bool CTypingKeys::KeyPress(const QKeyEvent *event)
 void CTypingKeys::ReportEdge()
 {
     if (m_typing && m_typing->TakeEdgeReached())
-        m_view.ShowMessage(QStringLiteral("The right edge of the drawing is reached"));
+        m_host.ShowMessage(QStringLiteral("The right edge of the drawing is reached"));
 }
 
 // The keys of the cursor that need no insertion point; true when the key was
@@ -142,29 +142,29 @@ bool CTypingKeys::CursorKey(COrvendalDoc &doc, Key key, const QKeyEvent *event)
 {
     const QPoint step = Direction(event);
     if (key == Key::Stretch) {
-        m_view.StretchSelection(step);
-    } else if (m_view.KeyDrawing() && !step.isNull()) {
-        m_view.KeyDrawStep(step);
-    } else if (m_view.KeyDrawing() && event->key() == Qt::Key_Space) {
-        m_view.TogglePen();
+        m_host.StretchSelection(step);
+    } else if (m_host.Gestures().KeyDrawing() && !step.isNull()) {
+        m_host.Gestures().KeyDrawStep(step);
+    } else if (m_host.Gestures().KeyDrawing() && event->key() == Qt::Key_Space) {
+        m_host.Gestures().TogglePen();
         return true;
     } else if (key == Key::Enter && doc.HasSelection() && !doc.HasInsertionPoint()) {
-        m_view.DrawBoxAroundSelection();
+        m_host.Gestures().DrawBoxAroundSelection();
         return true;
     } else if (!step.isNull() && !doc.HasInsertionPoint()) {
-        const QPoint from = m_view.CursorCell();
-        m_view.MoveCursorTo(from.x() + step.x(), from.y() + step.y());
+        const QPoint from = m_host.CursorCell();
+        m_host.MoveCursorTo(from.x() + step.x(), from.y() + step.y());
     } else {
         return false;
     }
-    const QPoint cursor = m_view.CursorCell();
-    ScrollToShow(QRect(cursor, QSize(1, 1)));
+    const QPoint cursor = m_host.CursorCell();
+    m_host.ScrollToShow(QRect(cursor, QSize(1, 1)));
     return true;
 }
 
 void CTypingKeys::Commit(const QString &text)
 {
-    COrvendalDoc *doc = m_view.GetDocument();
+    COrvendalDoc *doc = m_host.Document();
     if (!doc || !doc->HasInsertionPoint())
         return;
     const int column = doc->m_selX1;
@@ -178,11 +178,11 @@ void CTypingKeys::Commit(const QString &text)
 // moving.
 void CTypingKeys::ShowPoint(COrvendalDoc &doc, int column, int row)
 {
-    m_view.InvalidateCell(column, row);
-    m_view.InvalidateCell(doc.m_selX1, doc.m_selY1);
-    doc.UpdateAllViews(&m_view);
-    m_view.CursorMoved();
-    ScrollToShow(QRect(doc.m_selX1, doc.m_selY1, 1, 1));
+    m_host.InvalidateCell(column, row);
+    m_host.InvalidateCell(doc.m_selX1, doc.m_selY1);
+    m_host.UpdateOtherViews();
+    m_host.CursorMoved();
+    m_host.ScrollToShow(QRect(doc.m_selX1, doc.m_selY1, 1, 1));
 }
 
 bool CTypingKeys::TypeText(CTypingRun &run, const QString &text)
@@ -238,30 +238,8 @@ bool CTypingKeys::MoveBlock(COrvendalDoc &doc, QPoint step, Blanks blanks)
         return true;
     m_blockMove.MoveTo(doc, to, blanks);
     doc.UpdateAllViews(nullptr);
-    ScrollToShow(m_blockMove.Block().translated(to));
+    m_host.ScrollToShow(m_blockMove.Block().translated(to));
     return true;
-}
-
-void CTypingKeys::ScrollToShow(const QRect &cells)
-{
-    const QSize cell(m_view.m_charWidth, m_view.m_lineHeight);
-    // With the frame lines beside them, so the grid's edge shows at its edge.
-    const QRect pixels = cells::CellRect(cells.left(), cells.top(), cell)
-                             .united(cells::CellRect(cells.right(), cells.bottom(), cell))
-                             .adjusted(-1, -1, 1, 1);
-    const QSize area = m_view.viewport()->size();
-    QPoint pos = m_view.GetScrollPosition();
-    // The nearest scroll position that shows the cells, their top-left corner
-    // first when they are larger than the window.
-    const auto axis = [](int at, int first, int last, int length) {
-        if (last >= at + length)
-            at = last - length + 1;
-        return first < at ? first : at;
-    };
-    pos.setX(axis(pos.x(), pixels.left(), pixels.right(), area.width()));
-    pos.setY(axis(pos.y(), pixels.top(), pixels.bottom(), area.height()));
-    if (pos != m_view.GetScrollPosition())
-        m_view.ScrollToPosition(pos);
 }
 
 bool CTypingKeys::eventFilter(QObject *watched, QEvent *event)
@@ -280,7 +258,7 @@ bool CTypingKeys::eventFilter(QObject *watched, QEvent *event)
         if (!watched->isWidgetType() || (focus && watched != focus))
             break;
         const Key key = Classify(static_cast<const QKeyEvent *>(event));
-        const bool toView = watched == &m_view || watched == m_view.viewport();
+        const bool toView = m_host.IsViewObject(watched);
         if (key == Key::Modifier)
             break;
         // A typing key ends a run of block moves and the other way round;

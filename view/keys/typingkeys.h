@@ -8,9 +8,8 @@
 #include <optional>
 
 class COrvendalDoc;
-class COrvendalView;
+class CTypingHost;
 class QKeyEvent;
-class QRect;
 
 // The view's keyboard: with an insertion point the printable keys, Backspace,
 // Enter, the arrows, Home and End type and move it; without one the arrows
@@ -25,7 +24,7 @@ class QRect;
 class CTypingKeys : public QObject
 {
 public:
-    explicit CTypingKeys(COrvendalView &view);
+    explicit CTypingKeys(CTypingHost &host);
     ~CTypingKeys() override;
 
     // A key pressed in the view; true when it was one of ours and is used up.
@@ -51,9 +50,8 @@ private:
     bool MoveBlock(COrvendalDoc &doc, QPoint step, Blanks blanks);
     bool CursorKey(COrvendalDoc &doc, Key key, const QKeyEvent *event);
     void ReportEdge();
-    void ScrollToShow(const QRect &cells);
 
-    COrvendalView &m_view;
+    CTypingHost &m_host;
     COrvendalDoc *m_runDoc = nullptr;
     std::optional<CTypingRun> m_typing;
     CBlockMove m_blockMove;

@@ -1,24 +1,25 @@
 #include "view/tools/toolpane.h"
 
 #include "view/strokes/strokerules.h"
+#include "view/tools/toolrows.h"
 #include "view/tools/toolsettings.h"
 
 QString ToolPaneText(unsigned char tool, ShapeTool shape)
 {
-    switch (shape) {
-    case ShapeTool::Box: return QStringLiteral("Tool=Box");
-    case ShapeTool::Line: return QStringLiteral("Tool=Line");
-    case ShapeTool::None: break;
-    }
-    if (tool == AUTO_TOOL)
-        return QStringLiteral("Auto");
+    if (const commands::ToolEntry *row = toolrows::Find(tool, shape); row && row->pane)
+        return QString::fromLatin1(row->pane);
+    // A custom character no row names.
     const char character = static_cast<char>(tool);
     return QStringLiteral("Tool=") + QString::fromLatin1(&character, 1);
 }
 
 QStringList ToolPaneNamedTexts()
 {
-    return {ToolPaneText(AUTO_TOOL), ToolPaneText(0, ShapeTool::Box), ToolPaneText(0, ShapeTool::Line)};
+    QStringList texts;
+    for (const commands::ToolEntry &row : commands::ToolTable())
+        if (row.rule != commands::ToolRule::Character && row.pane)
+            texts.append(QString::fromLatin1(row.pane));
+    return texts;
 }
 
 QStringList ToolPaneTexts()

@@ -5,11 +5,11 @@
 #include <QString>
 #include <QStringList>
 
-// The text of the tool pane for a tool: "Auto" in Auto mode, "Tool=Box" and
-// "Tool=Line" for the shape tools, otherwise "Tool=" and the tool character
-// (one byte of ISO 8859-1).
+// The text of the tool pane for a tool: its row's text in the tool table
+// ("Auto", "Tool=Box", "Tool=*"), for a character no row names "Tool=" and
+// the character (one byte of ISO 8859-1).
 QString ToolPaneText(unsigned char tool, ShapeTool shape = ShapeTool::None);
 // Every text the pane can show, so that it can be made wide enough for all.
 QStringList ToolPaneTexts();
-// The first of those: the texts that name a mode or a shape, not a character.
+// The first of those: the rows' texts that name a mode or a shape, not a character.
 QStringList ToolPaneNamedTexts();

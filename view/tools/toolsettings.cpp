@@ -1,6 +1,7 @@
 #include "view/tools/toolsettings.h"
 
 #include "framework/settingsstore.h"
+#include "view/tools/toolrows.h"
 #include "view/viewsettings.h"
 
 #include <QString>
@@ -31,20 +32,15 @@ unsigned char ToolFromStored(int stored)
 
 ShapeTool ShapeFromStored(int stored)
 {
-    switch (stored) {
-    case kStoredBox: return ShapeTool::Box;
-    case kStoredLine: return ShapeTool::Line;
-    default: return ShapeTool::None;
-    }
+    const commands::ToolEntry *row = toolrows::FindStoredShape(stored);
+    return row ? toolrows::Shape(*row) : ShapeTool::None;
 }
 
 int StoredFromTool(unsigned char tool, ShapeTool shape)
 {
-    switch (shape) {
-    case ShapeTool::Box: return kStoredBox;
-    case ShapeTool::Line: return kStoredLine;
-    case ShapeTool::None: break;
-    }
+    if (shape != ShapeTool::None)
+        if (const commands::ToolEntry *row = toolrows::Find(tool, shape))
+            return row->stored;
     return static_cast<signed char>(tool);
 }
 

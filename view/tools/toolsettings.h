@@ -12,19 +12,13 @@ namespace toolsettings {
 // which would end the saved file's text there when it is read back.
 bool IsToolCharacter(unsigned char byte);
 
-// The codes of the shape tools under "tool". They lie beyond the byte range
-// and their low byte is 0, which no tool character has, so every value a
-// character tool was ever stored as keeps its meaning.
-inline constexpr int kStoredBox = 0x100;
-inline constexpr int kStoredLine = 0x200;
-
 // Reads "tool", "prot" and "join" into the state. A stored tool whose low
 // byte is no tool character gives the star.
 void Load(CStrokeState &state);
 // Reads "grid".
 int LoadGrid();
-// Writes "tool": a shape tool as its code, a character as a signed 8-bit
-// number, so Auto is stored as -1.
+// Writes "tool": a shape tool as its row's code in the tool table, a character
+// as a signed 8-bit number, so Auto is stored as -1.
 void SaveTool(unsigned char tool, ShapeTool shape = ShapeTool::None);
 // Writes an option as 0 or 1.
 void SaveGrid(int on);

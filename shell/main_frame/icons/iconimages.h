@@ -1178,4 +1178,37 @@ inline constexpr CPixelArt vertical_2x_image = {32, 30, vertical_2x_image_palett
     "aaaaaaaaaaaaaabbbbaaaaaaaaaaaaaa"
     "aaaaaaaaaaaaaabbbbaaaaaaaaaaaaaa"};
 
+// An image by the name its drawing's file has, at its normal and double size.
+struct CNamedImage
+{
+    const char *name;
+    const CPixelArt *normal;
+    const CPixelArt *doubled;
+};
+
+inline constexpr CNamedImage kNamedImages[] = {
+    {"about", &about_image, &about_2x_image},
+    {"auto", &auto_image, &auto_2x_image},
+    {"blank", &blank_image, &blank_2x_image},
+    {"box", &box_image, &box_2x_image},
+    {"copy", &copy_image, &copy_2x_image},
+    {"custom", &custom_image, &custom_2x_image},
+    {"cut", &cut_image, &cut_2x_image},
+    {"grid", &grid_image, &grid_2x_image},
+    {"horizontal", &horizontal_image, &horizontal_2x_image},
+    {"library", &library_image, &library_2x_image},
+    {"line", &line_image, &line_2x_image},
+    {"new", &new_image, &new_2x_image},
+    {"open", &open_image, &open_2x_image},
+    {"orvendal", &orvendal_image, &orvendal_2x_image},
+    {"paste", &paste_image, &paste_2x_image},
+    {"plus", &plus_image, &plus_2x_image},
+    {"print", &print_image, &print_2x_image},
+    {"redo", &redo_image, &redo_2x_image},
+    {"save", &save_image, &save_2x_image},
+    {"star", &star_image, &star_2x_image},
+    {"text", &text_image, &text_2x_image},
+    {"vertical", &vertical_image, &vertical_2x_image},
+};
+
 } // namespace iconimages

@@ -35,6 +35,22 @@ for png in sorted(f for f in os.listdir(here) if f.endswith(".png")):
         out.append(f"    \"{row}\"")
     out[-1] += "};"
     out.append("")
+# Every drawing by its file name, with its double-size twin, so that adding an
+# image to the toolbar needs no list of names typed by hand.
+bases = sorted(v[:-len("_image")] for v in names if not v.endswith("_2x_image"))
+out.append("// An image by the name its drawing's file has, at its normal and double size.")
+out.append("struct CNamedImage")
+out.append("{")
+out.append("    const char *name;")
+out.append("    const CPixelArt *normal;")
+out.append("    const CPixelArt *doubled;")
+out.append("};")
+out.append("")
+out.append("inline constexpr CNamedImage kNamedImages[] = {")
+for base in bases:
+    out.append(f"    {{\"{base}\", &{base}_image, &{base}_2x_image}},")
+out.append("};")
+out.append("")
 out.append("} // namespace iconimages")
 with open(os.path.join(here, "iconimages.h"), "w") as f:
     f.write("\n".join(out) + "\n")
