@@ -9,6 +9,20 @@
 
 #include <cstring>
 
+namespace {
+
+// How much the peak may grow while a hostile file is read: a few buffers,
+// never the file. Under AddressSanitizer every block carries redzones and a
+// freed block waits in quarantine before it is reused, so the same reads
+// take more room there; the bound still stays far below the files' sizes.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kGrowthKiB = 8 * 1024;
+#else
+constexpr qint64 kGrowthKiB = 4 * 1024;
+#endif
+
+} // namespace
+
 class tst_HostileFiles : public QObject
 {
     Q_OBJECT
@@ -74,7 +88,7 @@ void tst_HostileFiles::hostileFileOpens()
     const qint64 before = StatusKiB(QCoreApplication::applicationPid(), "VmRSS");
     QVERIFY(doc->RunOpenHook(path));
     const qint64 peak = StatusKiB(QCoreApplication::applicationPid(), "VmHWM");
-    QVERIFY2(peak - before < 4 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(peak - before)));
+    QVERIFY2(peak - before < kGrowthKiB, qPrintable(QStringLiteral("grew by %1 KiB").arg(peak - before)));
 
     QVERIFY(doc->m_width <= 256 && doc->m_height <= 256);
     for (int r = 0; r < doc->m_height; ++r) {
@@ -147,7 +161,7 @@ void tst_HostileFiles::hostileLibrary()
     const qint64 before = StatusKiB(QCoreApplication::applicationPid(), "VmRSS");
     QVERIFY(DocRoute(*doc).Command(ids::ID_INSERT_LIBRARY));
     const qint64 peak = StatusKiB(QCoreApplication::applicationPid(), "VmHWM");
-    QVERIFY2(peak - before < 4 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(peak - before)));
+    QVERIFY2(peak - before < kGrowthKiB, qPrintable(QStringLiteral("grew by %1 KiB").arg(peak - before)));
     QCOMPARE(Cells(*doc), cells);
     if (message.isEmpty()) {
         QVERIFY(log.texts.isEmpty());
