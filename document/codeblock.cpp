@@ -390,8 +390,12 @@ bool IsDiagram(const CBlock &block)
 QByteArray DrawingText(const CBlock &block)
 {
     QByteArray text;
-    for (const QByteArray &line : block.lines)
-        text += Stripped(block, line) + '\n';
+    for (const QByteArray &line : block.lines) {
+        const QByteArray stripped = Stripped(block, line);
+        // A CR ending the line is a cell: before a bare LF it would read as
+        // part of the line end.
+        text += stripped + (stripped.endsWith('\r') ? "\r\n" : "\n");
+    }
     return text;
 }
 

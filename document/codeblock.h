@@ -78,7 +78,7 @@ std::vector<CBlock> FencedBlocks(const QByteArray &bytes);
 bool IsDiagram(const CBlock &block);
 
 // The drawing's text: each content line without indentation and prefix, LF
-// after each.
+// after each (CR LF after one that ends with a CR, which stays a cell).
 QByteArray DrawingText(const CBlock &block);
 
 // The block's new lines for the drawing's rows (trimmed, trailing blank rows

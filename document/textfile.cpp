@@ -115,20 +115,26 @@ void AppendEnd(QByteArray &out, LineEnd end)
         out.append('\n');
 }
 
-// A row's cells without their trailing blanks. Before an LF, a CR ending
-// them would read back as part of a CR LF: one blank after it keeps it a
-// cell, and in the last column the line ends with CR LF instead.
-qsizetype AppendTrimmed(QByteArray &out, const char *row, int width, LineEnd &end)
+// A row's cells without their trailing blanks.
+qsizetype AppendTrimmed(QByteArray &out, const char *row, int width)
 {
-    int len = TrimmedLength(row, width);
-    if (end == LineEnd::LF && len > 0 && row[len - 1] == '\r') {
-        if (len < width)
-            ++len;
-        else
-            end = LineEnd::CRLF;
-    }
+    const int len = TrimmedLength(row, width);
     out.append(row, len);
     return len;
+}
+
+// Before an LF, a CR ending a line's bytes would read back as part of a CR
+// LF. One blank after it keeps it what it was (a cell, or a byte after a zero
+// byte); a CR in the last column ends its line with CR LF instead. The line
+// starts at `line` in `out` and runs to its end; `text` of it are cells.
+void KeepFinalCR(QByteArray &out, qsizetype line, qsizetype text, int width, LineEnd &end)
+{
+    if (end != LineEnd::LF || out.size() <= line || !out.endsWith('\r'))
+        return;
+    if (text < width || out.size() - line > text)
+        out.append(' ');
+    else
+        end = LineEnd::CRLF;
 }
 
 } // namespace
@@ -178,14 +184,17 @@ QByteArray FormFileText(const CGridRows &rows, int width, int height, const CFil
                 out.append(form.bytes.constData() + read.start, read.length);
                 line.text = read.text;
             } else {
-                line.text = AppendTrimmed(out, row, width, end);
+                line.text = AppendTrimmed(out, row, width);
                 // What followed a zero byte stays after the cells.
                 if (read.Kept() && read.text < read.length)
                     out.append(form.bytes.constData() + read.start + read.text, read.length - read.text);
             }
         } else {
-            line.text = AppendTrimmed(out, row, width, end);
+            line.text = AppendTrimmed(out, row, width);
         }
+        // A line written as read too: it may end with LF where it did not
+        // (File > Line Ends, or rows added below a last line).
+        KeepFinalCR(out, line.start, line.text, width, end);
         line.length = out.size() - line.start;
         line.end = end;
         AppendEnd(out, end);

@@ -73,9 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const codeblock::CBlock saved = doc.BlockSource()->Block();
     QByteArrayList read = QByteArray(codeblock::DrawingText(saved)).split('\n');
     read.removeLast();
-    for (QByteArray &r : read)
+    for (QByteArray &r : read) {
+        // A row ending with a CR has CR LF after it.
+        if (r.endsWith('\r'))
+            r.chop(1);
         while (r.endsWith(' '))
             r.chop(1);
+    }
     QByteArrayList want = rows;
     if (want.isEmpty() && saved.kind == codeblock::Kind::Comment)
         want.append(QByteArray());

@@ -110,6 +110,9 @@ void tst_CodeBlock::edits_data()
     QTest::newRow("CR LF kept")
         << "crlf.md" << QByteArray("x\r\n```\r\na-b\r\n```\r\n") << 3 << "crlf.md:3"
         << "a-b\nc|d" << QByteArray("x\r\n```\r\na-b\r\nc|d\r\n```\r\n");
+    QTest::newRow("a CR cell before CR LF kept")
+        << "cr.md" << QByteArray("```\r\na|\r\r\nc\r\n```\r\n") << 2 << "cr.md:2-3" << "a|\nd"
+        << QByteArray("```\r\na|\r\r\nd\r\n```\r\n");
     QTest::newRow("unclosed fence, no last line end")
         << "open.md" << QByteArray("```\nx-y") << 2 << "open.md:2" << "x+y" << QByteArray("```\nx+y");
     QTest::newRow("nested fences: the outer block")

@@ -226,6 +226,12 @@ void tst_FileFormat::lineEnds_data()
     QTest::newRow("mixed") << QByteArray() << QByteArray("b\r\nc\n") << "Mixed" << 0 << QByteArray("a\r\nc\n");
     QTest::newRow("CR LF made LF") << QByteArray() << QByteArray("b\r\nc\r\nd") << "LF" << int(ids::ID_FILE_LINE_ENDS_LF)
                                    << QByteArray("a\nc\nd");
+    // An unchanged line whose last cell is CR keeps it when its line end
+    // becomes LF: a blank after it, or CR LF in the last column.
+    QTest::newRow("CR cell made LF") << QByteArray() << QByteArray("b\r\n\r\r\n") << "LF"
+                                     << int(ids::ID_FILE_LINE_ENDS_LF) << QByteArray("a\n\r \n");
+    QTest::newRow("CR in the last column made LF") << QByteArray() << QByteArray("b\r\nc\r\r\n") << "LF"
+                                                   << int(ids::ID_FILE_LINE_ENDS_LF) << QByteArray("a\nc\r\r\n");
     QTest::newRow("one line, no line end, takes the setting") << QByteArray("lf") << QByteArray("b") << "LF" << 0
                                                                << QByteArray("a");
 }

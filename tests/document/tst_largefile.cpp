@@ -64,6 +64,8 @@ private slots:
     void cutSave();
     void unkeptBytesAsk_data();
     void unkeptBytesAsk();
+    void keptLimit_data();
+    void keptLimit();
 };
 
 void tst_LargeFile::grows_data()
@@ -203,6 +205,41 @@ void tst_LargeFile::unkeptBytesAsk()
     QCOMPARE(ReadAll(path), file);
     QVERIFY(doc->RunSaveHook(path));
     QCOMPARE(ReadAll(path), saved);
+}
+
+void tst_LargeFile::keptLimit_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("asks");
+
+    const qsizetype limit = CFileForm::kKeptLimit;
+    const auto fill = [](qsizetype n) { return QByteArray(n, 'x'); };
+    QTest::newRow("Ctrl-Z tail to the limit") << "ab\n\x1a" + fill(limit - 4) << false;
+    QTest::newRow("Ctrl-Z tail a byte past it") << "ab\n\x1a" + fill(limit - 3) << true;
+    QTest::newRow("zero byte, LF the last kept byte") << QByteArray("ab\0", 3) + fill(limit - 4) + "\n" << false;
+    QTest::newRow("zero byte, the line's bytes to the limit") << QByteArray("ab\0", 3) + fill(limit - 3) + "\n"
+                                                               << false;
+    QTest::newRow("zero byte, the line a byte past it") << QByteArray("ab\0", 3) + fill(limit - 2) + "\n" << true;
+    QTest::newRow("zero byte, CR the last kept byte") << QByteArray("ab\0", 3) + fill(limit - 4) + "\r\n" << false;
+    QTest::newRow("zero byte, a line past it") << QByteArray("ab\0", 3) + fill(limit - 4) + "\ncd\n" << true;
+}
+
+void tst_LargeFile::keptLimit()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, asks);
+    FakeHost host;
+    auto doc = MakeDoc(host, 10, 4);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.txt"));
+    QVERIFY(WriteBytes(path, file));
+    Answers answers;
+    answers.queue = {MsgAnswer::No};
+    QVERIFY(doc->RunOpenHook(path));
+    doc->SetPathName(path);
+    QCOMPARE(doc->RunSaveHook(path), !asks);
+    QCOMPARE(answers.texts, asks ? QStringList{kCutQuestion} : QStringList());
+    QCOMPARE(ReadAll(path), file);
 }
 
 QTEST_APPLESS_MAIN(tst_LargeFile)
