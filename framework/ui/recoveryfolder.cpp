@@ -108,7 +108,13 @@ bool CRecoveryFolder::ClaimFrom(int first)
     for (int i = first; i < places.size(); ++i) {
         if (!PreparePlace(places[i], i == 0))
             continue;
-        if (auto lock = TryLock(places[i] + QLatin1Char('/') + m_id + kLockSuffix)) {
+        // A place given up earlier in this run is still locked by this run:
+        // its lock is taken back, else no place would ever be ours again
+        // once every place had failed once.
+        std::unique_ptr<QLockFile> lock = TakeEarlier(places[i]);
+        if (!lock)
+            lock = TryLock(places[i] + QLatin1Char('/') + m_id + kLockSuffix);
+        if (lock) {
             m_lock = std::move(lock);
             m_place = i;
             Tidy();
@@ -116,6 +122,17 @@ bool CRecoveryFolder::ClaimFrom(int first)
         }
     }
     return false;
+}
+
+std::unique_ptr<QLockFile> CRecoveryFolder::TakeEarlier(const QString &place)
+{
+    const auto held = std::find_if(m_earlier.begin(), m_earlier.end(),
+                                   [&](const CHeld &h) { return h.place == place; });
+    if (held == m_earlier.end())
+        return nullptr;
+    std::unique_ptr<QLockFile> lock = std::move(held->lock);
+    m_earlier.erase(held);
+    return lock;
 }
 
 bool CRecoveryFolder::MoveOn()

@@ -65,6 +65,8 @@ public:
 
 private:
     bool ClaimFrom(int first);
+    // The lock of a place this run gave up, taken back; null if none.
+    std::unique_ptr<QLockFile> TakeEarlier(const QString &place);
     void Tidy() const;
 
     struct CHeld
