@@ -1,6 +1,7 @@
 // The command-line export as a build pipeline runs it: the built program with
 // no display in its environment, on real drawings, and its exit statuses.
 
+#include "common/headlessrun.h"
 #include "view/export/drawingexporter.h"
 
 #include <QDir>
@@ -18,41 +19,10 @@ QString Drawing(const QString &name)
     return QStringLiteral(ORVENDAL_DRAWINGS "/") + name;
 }
 
-struct CRun
-{
-    int status = -1;
-    QByteArray err;
-};
-
-CRun Run(const QStringList &args)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"})
-        env.remove(QLatin1String(name));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(ORVENDAL_BINARY), args);
-    CRun run;
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-        return run;
-    }
-    run.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.err = p.readAllStandardError();
-    return run;
-}
-
-QByteArray Read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
-
 // The pipeline drawing's lines as the text export writes them.
 QByteArray PipelineText()
 {
-    QByteArray text = Read(Drawing(QStringLiteral("pipeline.txt"))).replace("\r\n", "\n");
+    QByteArray text = ReadOrMark(Drawing(QStringLiteral("pipeline.txt"))).replace("\r\n", "\n");
     while (text.startsWith('\n'))
         text.remove(0, 1);
     return text;
@@ -94,10 +64,10 @@ void tst_HeadlessExport::eachFormat()
     QFETCH(QStringList, options);
     QFETCH(QString, output);
     const QString out = m_dir.filePath(output);
-    const CRun run = Run(QStringList{"--export", out, Drawing("pipeline.txt")} + options);
+    const CRun run = RunHeadless(QStringList{"--export", out, Drawing("pipeline.txt")} + options);
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.status, 0);
-    const QByteArray bytes = Read(out);
+    const QByteArray bytes = ReadOrMark(out);
 
     // The drawing is 89 columns by 30 rows, larger than a new grid: the
     // grid grows to hold all of it. Its extent leaves out the first row and
@@ -126,13 +96,13 @@ void tst_HeadlessExport::exportDir()
 {
     const QString dir = m_dir.filePath(QStringLiteral("many"));
     QVERIFY(QDir().mkpath(dir));
-    const CRun run = Run({"--export-dir", dir, Drawing("pipeline.txt"), Drawing("empty.txt"), "--format", "txt",
+    const CRun run = RunHeadless({"--export-dir", dir, Drawing("pipeline.txt"), Drawing("empty.txt"), "--format", "txt",
                           Drawing("latin1.txt")});
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.status, 0);
     QCOMPARE(QDir(dir).entryList(QDir::Files), (QStringList{"empty.txt", "latin1.txt", "pipeline.txt"}));
-    QCOMPARE(Read(dir + "/empty.txt"), QByteArray());
-    QCOMPARE(Read(dir + "/latin1.txt"), QByteArray("caf\xC3\xA9 +--+\n     |  |\n     +--+\n"));
+    QCOMPARE(ReadOrMark(dir + "/empty.txt"), QByteArray());
+    QCOMPARE(ReadOrMark(dir + "/latin1.txt"), QByteArray("caf\xC3\xA9 +--+\n     |  |\n     +--+\n"));
 
     // Two drawings of one name: the first is written, the second refused.
     const QString other = m_dir.filePath(QStringLiteral("other"));
@@ -141,16 +111,16 @@ void tst_HeadlessExport::exportDir()
     QVERIFY(copy.open(QIODevice::WriteOnly));
     copy.write("second\n");
     copy.close();
-    const CRun twice = Run({"--export-dir", dir, "--format", "txt", Drawing("latin1.txt"), other + "/latin1.txt"});
+    const CRun twice = RunHeadless({"--export-dir", dir, "--format", "txt", Drawing("latin1.txt"), other + "/latin1.txt"});
     QCOMPARE(twice.status, 1);
     QCOMPARE(twice.err.count('\n'), 1);
-    QCOMPARE(Read(dir + "/latin1.txt"), QByteArray("caf\xC3\xA9 +--+\n     |  |\n     +--+\n"));
+    QCOMPARE(ReadOrMark(dir + "/latin1.txt"), QByteArray("caf\xC3\xA9 +--+\n     |  |\n     +--+\n"));
 
     // svg unless told otherwise; a blank drawing is one blank cell and its margin.
-    const CRun svg = Run({"--export-dir", dir, Drawing("empty.txt")});
+    const CRun svg = RunHeadless({"--export-dir", dir, Drawing("empty.txt")});
     QCOMPARE(svg.status, 0);
     const drawingexport::CExportLook look = drawingexport::ScreenLook();
-    QCOMPARE(QSvgRenderer(Read(dir + "/empty.svg")).defaultSize(), look.cell * 3);
+    QCOMPARE(QSvgRenderer(ReadOrMark(dir + "/empty.svg")).defaultSize(), look.cell * 3);
 }
 
 void tst_HeadlessExport::errors_data()
@@ -190,7 +160,7 @@ void tst_HeadlessExport::errors()
     QFETCH(int, status);
     QFETCH(QString, output);
     QFETCH(QByteArray, says);
-    const CRun run = Run(args);
+    const CRun run = RunHeadless(args);
     QCOMPARE(run.status, status);
     // Exactly one line, ours, and no output file.
     QVERIFY2(run.err.startsWith("orvendal: ") && run.err.count('\n') == 1 && run.err.endsWith('\n'),
