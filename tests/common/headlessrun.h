@@ -13,17 +13,26 @@ struct CRun
 {
     int status = -1; // -1: it crashed or did not end within 30 s
     QByteArray err;
+    QByteArray out;
 };
 
-inline CRun RunHeadless(const QStringList &args, const QString &folder = {})
+// Runs the program in `folder` (the test's own when empty), with
+// XDG_CONFIG_HOME at `configHome` when one is given, its standard output
+// appended to the file `appendOutputTo` when one is given.
+inline CRun RunHeadless(const QStringList &args, const QString &folder = {}, const QString &configHome = {},
+                        const QString &appendOutputTo = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"})
         env.remove(QLatin1String(name));
+    if (!configHome.isEmpty())
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
     QProcess p;
     p.setProcessEnvironment(env);
     if (!folder.isEmpty())
         p.setWorkingDirectory(folder);
+    if (!appendOutputTo.isEmpty())
+        p.setStandardOutputFile(appendOutputTo, QIODevice::Append);
     p.start(QStringLiteral(ORVENDAL_BINARY), args);
     CRun run;
     if (!p.waitForFinished(30000)) {
@@ -33,6 +42,7 @@ inline CRun RunHeadless(const QStringList &args, const QString &folder = {})
     }
     run.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     run.err = p.readAllStandardError();
+    run.out = p.readAllStandardOutput();
     return run;
 }
 
