@@ -40,7 +40,7 @@ PREFIX ?= /usr/local
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# The Debian package, $(BUILD)/orvendal_<version>_<arch>.deb.
+# The Debian package, $(BUILD)/orvendal_<version>-1_<arch>.deb.
 package: deps build
 	cd $(BUILD) && cpack -G DEB
 

@@ -1,6 +1,8 @@
 #include "bench/benchutil.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -58,6 +60,16 @@ int main(int argc, char **argv)
     QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     qputenv("XDG_STATE_HOME", (settings.path() + QStringLiteral("/state")).toLocal8Bit());
+    // The recovery copies' other places too: a start looks for drawings left
+    // behind there, and must find none of the user's. The programs the
+    // figures start inherit all of these.
+    const QString runtime = settings.path() + QStringLiteral("/runtime");
+    const QString temporary = settings.path() + QStringLiteral("/tmp");
+    QDir().mkpath(temporary);
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    qputenv("TMPDIR", temporary.toLocal8Bit());
     QApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvendal"));

@@ -93,6 +93,14 @@ void FuzzSetUp()
     setenv("XDG_CONFIG_HOME", qPrintable(dir + QStringLiteral("/config")), 1);
     setenv("XDG_STATE_HOME", qPrintable(dir + QStringLiteral("/state")), 1);
     setenv("HOME", qPrintable(dir + QStringLiteral("/home")), 1);
+    // The recovery copies' other places as well, the runtime folder for the
+    // user alone as the program expects it.
+    QDir().mkpath(dir + QStringLiteral("/runtime"));
+    QDir().mkpath(dir + QStringLiteral("/tmp"));
+    QFile::setPermissions(dir + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    setenv("XDG_RUNTIME_DIR", qPrintable(dir + QStringLiteral("/runtime")), 1);
+    setenv("TMPDIR", qPrintable(dir + QStringLiteral("/tmp")), 1);
     std::atexit(RemoveScratch);
     SetMessagePresenter([](const MsgRequest &r) {
         FuzzMessages().append(r.text);

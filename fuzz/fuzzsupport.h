@@ -59,8 +59,9 @@ private:
 };
 
 // Once per process: a scratch folder (in /dev/shm when there is one) with
-// XDG_CONFIG_HOME and HOME pointing into it, so no target ever reads or writes
-// the user's settings, and a message presenter that records every text.
+// XDG_CONFIG_HOME, XDG_STATE_HOME, XDG_RUNTIME_DIR, TMPDIR and HOME pointing
+// into it, so no target ever reads or writes the user's settings or state,
+// and a message presenter that records every text.
 void FuzzSetUp();
 const QString &FuzzScratch();
 QStringList &FuzzMessages();

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages that building (and, with "test", testing)
-# needs, skipping what is already there. Works as root and through sudo.
+# needs, skipping what is already there. `file` is for the package: CPack
+# finds the libraries the binary needs with it. Works as root and through sudo.
 set -euo pipefail
 
 what=${1:-run}
 
 build_pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
             libgl-dev libx11-dev libxkbcommon-dev qt6-qpa-plugins fonts-dejavu-core
-            qt6-svg-dev)
+            qt6-svg-dev file)
 test_pkgs=(xvfb xdotool xclip openbox imagemagick x11-utils x11-apps dbus dbus-x11
            at-spi2-core python3 python3-pyatspi cups cups-client cups-bsd
            poppler-utils clang libclang-rt-dev

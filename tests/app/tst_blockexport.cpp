@@ -1,6 +1,8 @@
 // The command-line export of diagrams kept in a README: FILE:LINE as a
 // drawing, and every diagram block of a Markdown file into a folder.
 
+#include "common/headlessrun.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -8,38 +10,6 @@
 #include <QTest>
 
 namespace {
-
-struct CRun
-{
-    int status = -1;
-    QByteArray err;
-};
-
-CRun Run(const QStringList &args, const QString &folder)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"})
-        env.remove(QLatin1String(name));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(folder);
-    p.start(QStringLiteral(ORVENDAL_BINARY), args);
-    CRun run;
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-        return run;
-    }
-    run.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.err = p.readAllStandardError();
-    return run;
-}
-
-QByteArray Read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
 
 // Two diagram blocks (lines 4 and 14), a code block that is none, and an
 // indented one with an info string of its own.
@@ -72,14 +42,14 @@ void tst_BlockExport::initTestCase()
 void tst_BlockExport::everyDiagramBlock()
 {
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("all")));
-    const CRun run = Run({"--export-blocks", "README.md", "all", "--format", "txt"}, m_dir.path());
+    const CRun run = RunHeadless({"--export-blocks", "README.md", "all", "--format", "txt"}, m_dir.path());
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.status, 0);
     QCOMPARE(QDir(m_dir.filePath(QStringLiteral("all"))).entryList(QDir::Files),
              (QStringList{"README-14.txt", "README-18.txt", "README-4.txt"}));
-    QCOMPARE(Read(m_dir.filePath(QStringLiteral("all/README-4.txt"))), QByteArray("+--+\n|hi|\n+--+\n"));
-    QCOMPARE(Read(m_dir.filePath(QStringLiteral("all/README-14.txt"))), QByteArray("-->\n"));
-    QCOMPARE(Read(m_dir.filePath(QStringLiteral("all/README-18.txt"))), QByteArray("|\n"));
+    QCOMPARE(ReadOrMark(m_dir.filePath(QStringLiteral("all/README-4.txt"))), QByteArray("+--+\n|hi|\n+--+\n"));
+    QCOMPARE(ReadOrMark(m_dir.filePath(QStringLiteral("all/README-14.txt"))), QByteArray("-->\n"));
+    QCOMPARE(ReadOrMark(m_dir.filePath(QStringLiteral("all/README-18.txt"))), QByteArray("|\n"));
 }
 
 // The blocks go through the parallel writer, and its errors still come in
@@ -88,11 +58,11 @@ void tst_BlockExport::blocksInParallel()
 {
     for (const char *taken : {"many/README-4.txt", "many/README-18.txt"})
         QVERIFY(QDir(m_dir.path()).mkpath(QLatin1String(taken)));
-    const CRun run = Run({"--export-blocks", "README.md", "many", "--format", "txt", "--jobs", "3"}, m_dir.path());
+    const CRun run = RunHeadless({"--export-blocks", "README.md", "many", "--format", "txt", "--jobs", "3"}, m_dir.path());
     QCOMPARE(run.err, QByteArray("orvendal: File error: many/README-4.txt: Is a directory\n"
                                  "orvendal: File error: many/README-18.txt: Is a directory\n"));
     QCOMPARE(run.status, 1);
-    QCOMPARE(Read(m_dir.filePath(QStringLiteral("many/README-14.txt"))), QByteArray("-->\n"));
+    QCOMPARE(ReadOrMark(m_dir.filePath(QStringLiteral("many/README-14.txt"))), QByteArray("-->\n"));
 }
 
 void tst_BlockExport::oneBlock_data()
@@ -122,10 +92,10 @@ void tst_BlockExport::oneBlock()
     QFETCH(QByteArray, written);
 
     QFile::remove(m_dir.filePath(QStringLiteral("one.txt")));
-    const CRun run = Run(args, m_dir.path());
+    const CRun run = RunHeadless(args, m_dir.path());
     QCOMPARE(run.err, err);
     QCOMPARE(run.status, status);
-    QCOMPARE(Read(m_dir.filePath(QStringLiteral("one.txt"))), written);
+    QCOMPARE(ReadOrMark(m_dir.filePath(QStringLiteral("one.txt"))), written);
 }
 
 QTEST_GUILESS_MAIN(tst_BlockExport)

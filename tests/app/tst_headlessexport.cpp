@@ -2,6 +2,7 @@
 // a script runs them: the export on real drawings, with its exit statuses
 // and error lines, and -Unregister.
 
+#include "common/headlessrun.h"
 #include "common/tmpfs.h"
 #include "view/export/drawingexporter.h"
 
@@ -23,40 +24,6 @@ QString Drawing(const QString &name)
     return QStringLiteral(ORVENDAL_DRAWINGS "/") + name;
 }
 
-struct CRun
-{
-    int status = -1;
-    QByteArray err;
-    QByteArray out;
-};
-
-CRun Run(const QStringList &args, const QString &folder = QString(), const QString &configHome = QString(),
-         const QString &appendOutputTo = QString())
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"})
-        env.remove(QLatin1String(name));
-    if (!configHome.isEmpty())
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
-    QProcess p;
-    p.setProcessEnvironment(env);
-    if (!folder.isEmpty())
-        p.setWorkingDirectory(folder);
-    if (!appendOutputTo.isEmpty())
-        p.setStandardOutputFile(appendOutputTo, QIODevice::Append);
-    p.start(QStringLiteral(ORVENDAL_BINARY), args);
-    CRun run;
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-        return run;
-    }
-    run.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.err = p.readAllStandardError();
-    run.out = p.readAllStandardOutput();
-    return run;
-}
-
 bool Write(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -75,16 +42,10 @@ QByteArray Wide(int width, int height)
     return QByteArray(height, 'x').replace("x", QByteArray(width, 'x') + '\n');
 }
 
-QByteArray Read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
-
 // The pipeline drawing's lines as the text export writes them.
 QByteArray PipelineText()
 {
-    QByteArray text = Read(Drawing(QStringLiteral("pipeline.txt"))).replace("\r\n", "\n");
+    QByteArray text = ReadOrMark(Drawing(QStringLiteral("pipeline.txt"))).replace("\r\n", "\n");
     while (text.startsWith('\n'))
         text.remove(0, 1);
     return text;
@@ -139,10 +100,10 @@ void tst_HeadlessExport::eachFormat()
     QFETCH(QStringList, options);
     QFETCH(QString, output);
     const QString out = m_dir.filePath(output);
-    const CRun run = Run(QStringList{"--export", out, Drawing("pipeline.txt")} + options);
+    const CRun run = RunHeadless(QStringList{"--export", out, Drawing("pipeline.txt")} + options);
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.status, 0);
-    const QByteArray bytes = Read(out);
+    const QByteArray bytes = ReadOrMark(out);
 
     // The drawing is 89 columns by 30 rows, larger than a new grid: the
     // grid grows to hold all of it. Its extent leaves out the first row and
@@ -171,13 +132,13 @@ void tst_HeadlessExport::exportDir()
 {
     const QString dir = m_dir.filePath(QStringLiteral("many"));
     QVERIFY(QDir().mkpath(dir));
-    const CRun run = Run({"--export-dir", dir, Drawing("pipeline.txt"), Drawing("empty.txt"), "--format", "txt",
+    const CRun run = RunHeadless({"--export-dir", dir, Drawing("pipeline.txt"), Drawing("empty.txt"), "--format", "txt",
                           Drawing("latin1.txt")});
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.status, 0);
     QCOMPARE(QDir(dir).entryList(QDir::Files), (QStringList{"empty.txt", "latin1.txt", "pipeline.txt"}));
-    QCOMPARE(Read(dir + "/empty.txt"), QByteArray());
-    QCOMPARE(Read(dir + "/latin1.txt"), QByteArray("caf\xC3\xA9 +--+\n     |  |\n     +--+\n"));
+    QCOMPARE(ReadOrMark(dir + "/empty.txt"), QByteArray());
+    QCOMPARE(ReadOrMark(dir + "/latin1.txt"), QByteArray("caf\xC3\xA9 +--+\n     |  |\n     +--+\n"));
 
     // Two drawings of one name: the first is written, the second refused.
     const QString other = m_dir.filePath(QStringLiteral("other"));
@@ -186,16 +147,16 @@ void tst_HeadlessExport::exportDir()
     QVERIFY(copy.open(QIODevice::WriteOnly));
     copy.write("second\n");
     copy.close();
-    const CRun twice = Run({"--export-dir", dir, "--format", "txt", Drawing("latin1.txt"), other + "/latin1.txt"});
+    const CRun twice = RunHeadless({"--export-dir", dir, "--format", "txt", Drawing("latin1.txt"), other + "/latin1.txt"});
     QCOMPARE(twice.status, 1);
     QCOMPARE(twice.err.count('\n'), 1);
-    QCOMPARE(Read(dir + "/latin1.txt"), QByteArray("caf\xC3\xA9 +--+\n     |  |\n     +--+\n"));
+    QCOMPARE(ReadOrMark(dir + "/latin1.txt"), QByteArray("caf\xC3\xA9 +--+\n     |  |\n     +--+\n"));
 
     // svg unless told otherwise; a blank drawing is one blank cell and its margin.
-    const CRun svg = Run({"--export-dir", dir, Drawing("empty.txt")});
+    const CRun svg = RunHeadless({"--export-dir", dir, Drawing("empty.txt")});
     QCOMPARE(svg.status, 0);
     const drawingexport::CExportLook look = drawingexport::ScreenLook();
-    QCOMPARE(QSvgRenderer(Read(dir + "/empty.svg")).defaultSize(), look.cell * 3);
+    QCOMPARE(QSvgRenderer(ReadOrMark(dir + "/empty.svg")).defaultSize(), look.cell * 3);
 }
 
 void tst_HeadlessExport::errors_data()
@@ -245,7 +206,7 @@ void tst_HeadlessExport::errors()
     QFETCH(int, status);
     QFETCH(QString, output);
     QFETCH(QByteArray, says);
-    const CRun run = Run(args);
+    const CRun run = RunHeadless(args);
     QCOMPARE(run.status, status);
     // Exactly one line, ours, and no output file.
     QVERIFY2(run.err.startsWith("orvendal: ") && run.err.count('\n') == 1 && run.err.endsWith('\n'),
@@ -323,7 +284,7 @@ void tst_HeadlessExport::outputOverInput()
         args = {"--export-dir", d, "--format", "txt", "d.txt"};
     }
     const QStringList before = QDir(d).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
-    const CRun run = Run(args, d, QString(), kind == "stdout" ? d + "/d.txt" : QString());
+    const CRun run = RunHeadless(args, d, QString(), kind == "stdout" ? d + "/d.txt" : QString());
     QCOMPARE(run.status, 1);
     const bool block = kind.startsWith("block");
     const QByteArray name = kind == "other" ? "x.txt" : block ? "r.md:2" : "d.txt";
@@ -331,9 +292,9 @@ void tst_HeadlessExport::outputOverInput()
     if (!dir || block)
         QVERIFY2(OneLine(run.err), run.err.constData());
     if (block)
-        QCOMPARE(Read(d + "/r.md"), markdown);
+        QCOMPARE(ReadOrMark(d + "/r.md"), markdown);
     else
-        QCOMPARE(Read(d + "/" + name), drawing);
+        QCOMPARE(ReadOrMark(d + "/" + name), drawing);
     QCOMPARE(QDir(d).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
 }
 
@@ -343,10 +304,10 @@ void tst_HeadlessExport::readsEveryInputFirst()
 {
     QTemporaryDir tmp;
     QVERIFY(Write(tmp.filePath("x.html"), "<p>\n"));
-    const CRun run = Run({"--export-dir", ".", "--format", "txt", "x.html", "x.txt"}, tmp.path());
+    const CRun run = RunHeadless({"--export-dir", ".", "--format", "txt", "x.html", "x.txt"}, tmp.path());
     QCOMPARE(run.status, 1);
     QCOMPARE(run.err, QByteArray("orvendal: Read error: x.txt: No such file or directory\n"));
-    QCOMPARE(Read(tmp.filePath("x.txt")), QByteArray("<p>\n"));
+    QCOMPARE(ReadOrMark(tmp.filePath("x.txt")), QByteArray("<p>\n"));
 }
 
 void tst_HeadlessExport::cutDrawing_data()
@@ -373,29 +334,29 @@ void tst_HeadlessExport::cutDrawing()
     const QString out = tmp.filePath(dir ? "out/big.txt" : "big.html");
     const QStringList args = dir ? QStringList{"--export-dir", tmp.filePath("out"), "--format", "txt", tmp.filePath("big.txt")}
                                  : QStringList{"--export", out, tmp.filePath("big.txt")};
-    const CRun run = Run(args);
+    const CRun run = RunHeadless(args);
     QCOMPARE(run.status, 1);
     QVERIFY2(OneLine(run.err), run.err.constData());
     const QByteArray says = QStringLiteral("big.txt: %1 x %2 characters").arg(size.width()).arg(size.height()).toUtf8();
     QVERIFY2(run.err.contains(says) && run.err.contains("--allow-cut"), run.err.constData());
     QVERIFY(!QFile::exists(out));
 
-    const CRun cut = Run(args + QStringList{"--allow-cut"});
+    const CRun cut = RunHeadless(args + QStringList{"--allow-cut"});
     QCOMPARE(cut.err, QByteArray());
     QCOMPARE(cut.status, 0);
     QVERIFY(QFile::exists(out));
     if (dir)
-        QCOMPARE(Read(out), Wide(std::min(size.width(), 256), std::min(size.height(), 256)));
+        QCOMPARE(ReadOrMark(out), Wide(std::min(size.width(), 256), std::min(size.height(), 256)));
 }
 
 void tst_HeadlessExport::standardOutput()
 {
-    const CRun run = Run({"--export", "-", Drawing("latin1.txt"), "--format", "txt"}, m_dir.path());
+    const CRun run = RunHeadless({"--export", "-", Drawing("latin1.txt"), "--format", "txt"}, m_dir.path());
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QByteArray("caf\xC3\xA9 +--+\n     |  |\n     +--+\n"));
     QVERIFY(!QFile::exists(m_dir.filePath("-")));
-    const CRun png = Run({"--export", "-", Drawing("latin1.txt"), "--format", "png"});
+    const CRun png = RunHeadless({"--export", "-", Drawing("latin1.txt"), "--format", "png"});
     QCOMPARE(png.status, 0);
     QVERIFY(!QImage::fromData(png.out, "PNG").isNull());
 }
@@ -403,7 +364,7 @@ void tst_HeadlessExport::standardOutput()
 void tst_HeadlessExport::exportDirMakesFolder()
 {
     QTemporaryDir tmp;
-    const CRun run = Run({"--export-dir", "build/img/a", Drawing("latin1.txt")}, tmp.path());
+    const CRun run = RunHeadless({"--export-dir", "build/img/a", Drawing("latin1.txt")}, tmp.path());
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.status, 0);
     QVERIFY(QFileInfo(tmp.filePath("build/img/a/latin1.svg")).isFile());
@@ -433,7 +394,7 @@ void tst_HeadlessExport::causeFromSystem()
     QFETCH(QStringList, args);
     QFETCH(QByteArray, line);
     QTemporaryDir tmp;
-    const CRun run = Run(args, tmp.path());
+    const CRun run = RunHeadless(args, tmp.path());
     QCOMPARE(run.status, 1);
     QVERIFY2(OneLine(run.err) && run.err.endsWith(line), run.err.constData());
 }
@@ -449,9 +410,9 @@ void tst_HeadlessExport::lockedPlaces()
         QCOMPARE(::chmod(QFile::encodeName(tmp.filePath("secret.txt")).constData(), 0), 0);
         QVERIFY(QDir(tmp.path()).mkdir("locked"));
         QCOMPARE(::chmod(QFile::encodeName(tmp.filePath("locked")).constData(), 0555), 0);
-        const CRun read = Run({"--export", "out.txt", "secret.txt"}, tmp.path());
+        const CRun read = RunHeadless({"--export", "out.txt", "secret.txt"}, tmp.path());
         QCOMPARE(read.err, QByteArray("orvendal: Read error: secret.txt: Permission denied\n"));
-        const CRun write = Run({"--export", "locked/out.txt", pipeline}, tmp.path());
+        const CRun write = RunHeadless({"--export", "locked/out.txt", pipeline}, tmp.path());
         QCOMPARE(write.err, QByteArray("orvendal: File error: locked/out.txt: Permission denied\n"));
         QCOMPARE(write.status, 1);
         return;
@@ -460,10 +421,10 @@ void tst_HeadlessExport::lockedPlaces()
     if (!mount.Mount("size=64k") || !mount.MakeReadOnly())
         QSKIP("no tmpfs can be mounted here");
     const QString out = mount.FilePath("out.txt");
-    const CRun write = Run({"--export", out, pipeline});
+    const CRun write = RunHeadless({"--export", out, pipeline});
     QCOMPARE(write.status, 1);
     QCOMPARE(write.err, "orvendal: File error: " + QFile::encodeName(out) + ": Read-only file system\n");
-    const CRun dir = Run({"--export-dir", mount.FilePath("new"), pipeline});
+    const CRun dir = RunHeadless({"--export-dir", mount.FilePath("new"), pipeline});
     QCOMPARE(dir.err, "orvendal: File error: " + QFile::encodeName(mount.FilePath("new")) + ": Read-only file system\n");
 }
 
@@ -491,14 +452,14 @@ void tst_HeadlessExport::jobs()
     QStringList args{"--export-dir", tmp.filePath("out"), "--format", "png"};
     if (!jobs.isEmpty())
         args << "--jobs" << jobs;
-    const CRun run = Run(args + inputs);
+    const CRun run = RunHeadless(args + inputs);
     QCOMPARE(run.status, 1);
     QCOMPARE(run.err, "orvendal: Read error: " + QFile::encodeName(inputs[3]) + ": No such file or directory\n"
                       "orvendal: Read error: " + QFile::encodeName(inputs[8]) + ": No such file or directory\n");
-    const CRun one = Run({"--export", tmp.filePath("one.png"), inputs[11]});
+    const CRun one = RunHeadless({"--export", tmp.filePath("one.png"), inputs[11]});
     QCOMPARE(one.status, 0);
     QCOMPARE(QDir(tmp.filePath("out")).entryList(QDir::Files).size(), 10);
-    QCOMPARE(Read(tmp.filePath("out/d11.png")), Read(tmp.filePath("one.png")));
+    QCOMPARE(ReadOrMark(tmp.filePath("out/d11.png")), ReadOrMark(tmp.filePath("one.png")));
 }
 
 // No display at all: the settings go and the message goes to standard error.
@@ -507,12 +468,12 @@ void tst_HeadlessExport::unregisterWithoutDisplay()
     QTemporaryDir config;
     QVERIFY(QDir(config.path()).mkpath("Korvane"));
     QVERIFY(Write(config.filePath("Korvane/orvendal.ini"), "[default]\nx=50\n"));
-    const CRun run = Run({"-Unregister"}, QString(), config.path());
+    const CRun run = RunHeadless({"-Unregister"}, QString(), config.path());
     QCOMPARE(run.status, 0);
     QCOMPARE(run.err,
              QByteArray("orvendal: System registry entries have been removed and the INI file (if any) was deleted.\n"));
     QVERIFY(!QFileInfo::exists(config.filePath("Korvane")));
-    const CRun embedded = Run({"-Unregister", "-Embedding"}, QString(), config.path());
+    const CRun embedded = RunHeadless({"-Unregister", "-Embedding"}, QString(), config.path());
     QCOMPARE(embedded.status, 0);
     QCOMPARE(embedded.err, QByteArray());
 }

@@ -3,6 +3,7 @@
 // with every byte outside the block as it was, also when another program
 // changed the file meanwhile.
 
+#include "common/answers.h"
 #include "common/docchecks.h"
 
 #include "document/blocksource.h"
@@ -10,31 +11,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <deque>
 
 namespace {
 
-// Records every box and answers questions from a queue (No when it is empty).
-struct Answers
+// A question left unscripted is cancelled where it offers Cancel.
+MsgAnswer CancelOrNo(MsgButtons buttons)
 {
-    QStringList texts;
-    std::deque<MsgAnswer> queue;
-    MsgPresenter previous;
-    Answers()
-    {
-        previous = SetMessagePresenter([this](const MsgRequest &r) {
-            texts << r.text;
-            if (r.buttons == MsgButtons::Ok)
-                return MsgAnswer::Ok;
-            if (queue.empty())
-                return r.buttons == MsgButtons::YesNoCancel ? MsgAnswer::Cancel : MsgAnswer::No;
-            const MsgAnswer a = queue.front();
-            queue.pop_front();
-            return a;
-        });
-    }
-    ~Answers() { SetMessagePresenter(std::move(previous)); }
-};
+    return buttons == MsgButtons::YesNoCancel ? MsgAnswer::Cancel : MsgAnswer::No;
+}
 
 } // namespace
 
@@ -156,7 +140,7 @@ void tst_CodeBlock::edits()
     QFETCH(QString, drawn);
     QFETCH(QByteArray, after);
 
-    Answers answers;
+    CAnswers answers(CancelOrNo);
     QVERIFY(Open(name, before, line));
     QCOMPARE(m_doc->GetTitle(), title);
     Draw(*m_doc, drawn);
@@ -201,7 +185,7 @@ void tst_CodeBlock::refused()
 
     Draw(*m_doc, "kept");
     m_doc->SetPathName(QStringLiteral("/nowhere/old.txt"));
-    Answers answers;
+    CAnswers answers(CancelOrNo);
     QVERIFY(!Open(name, bytes, line));
     QCOMPARE(answers.texts, QStringList{message});
     QCOMPARE(Picture(*m_doc).left(4), QStringLiteral("kept"));
@@ -257,7 +241,7 @@ void tst_CodeBlock::secondWriter()
     QVERIFY(Open(QStringLiteral("doc.md"), before, 3));
     Draw(*m_doc, "a+");
     QVERIFY(WriteBytes(m_path, other));
-    Answers box;
+    CAnswers box(CancelOrNo);
     box.queue.assign(answers.begin(), answers.end());
     QCOMPARE(m_doc->KeepsOtherChanges(m_path), true);
     QCOMPARE(m_doc->RunSaveHook(m_path), saved);
@@ -283,7 +267,7 @@ void tst_CodeBlock::rowsThatWouldEndTheBlock()
     QFETCH(QByteArray, before);
     QFETCH(QString, drawn);
 
-    Answers answers;
+    CAnswers answers(CancelOrNo);
     QVERIFY(Open(name, before, 2));
     Draw(*m_doc, drawn);
     QVERIFY(!m_doc->RunSaveHook(m_path));
@@ -336,7 +320,7 @@ void tst_CodeBlock::newBlock()
 
     m_path = m_dir.filePath(name);
     QVERIFY(WriteBytes(m_path, before));
-    Answers answers;
+    CAnswers answers(CancelOrNo);
     const bool started = ShowOutcome(m_doc->StartNewBlock(m_path + QStringLiteral(":%1").arg(after)));
     QCOMPARE(started, !saved.isEmpty());
     if (!started) {
@@ -373,7 +357,7 @@ void tst_CodeBlock::colonInName()
 void tst_CodeBlock::cutBlockAsks()
 {
     const QByteArray wide = "```\n" + QByteArray(300, '-') + "\n```\nend\n";
-    Answers answers;
+    CAnswers answers(CancelOrNo);
     QVERIFY(Open(QStringLiteral("wide.md"), wide, 2));
     QCOMPARE(m_doc->m_width, COrvendalDoc::kMaxSize);
     QCOMPARE(answers.texts.size(), 1);

@@ -2,6 +2,7 @@
 // largest grid, so that saving gives back the same file; beyond that the cut
 // is said at once and saving over the file asks first.
 
+#include "common/answers.h"
 #include "common/docchecks.h"
 
 #include "document/textfile.h"
@@ -10,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <deque>
 
 namespace {
 
@@ -27,25 +27,11 @@ QByteArray DrawingFile(int width, int height)
     return file;
 }
 
-// Records every box and answers questions from a queue.
-struct Answers
+// A question left unscripted gets OK, as no button of a question is.
+MsgAnswer OkToAll(MsgButtons)
 {
-    QStringList texts;
-    std::deque<MsgAnswer> queue;
-    MsgPresenter previous;
-    Answers()
-    {
-        previous = SetMessagePresenter([this](const MsgRequest &r) {
-            texts << r.text;
-            if (r.buttons == MsgButtons::Ok || queue.empty())
-                return MsgAnswer::Ok;
-            const MsgAnswer a = queue.front();
-            queue.pop_front();
-            return a;
-        });
-    }
-    ~Answers() { SetMessagePresenter(std::move(previous)); }
-};
+    return MsgAnswer::Ok;
+}
 
 const QString kCut = QStringLiteral("big.txt is larger than the largest drawing (256 x 256 characters). The part "
                                     "beyond it is not shown, and saving would remove it.");
@@ -147,7 +133,7 @@ void tst_LargeFile::cutSave()
     const QByteArray bytes = DrawingFile(file.width(), file.height());
     QVERIFY(WriteBytes(path, bytes));
 
-    Answers answers;
+    CAnswers answers(OkToAll);
     answers.queue = {answer};
     QVERIFY(doc->RunOpenHook(path));
     doc->SetPathName(path);
@@ -195,7 +181,7 @@ void tst_LargeFile::unkeptBytesAsk()
     const QString path = dir.filePath(QStringLiteral("big.txt"));
     QVERIFY(WriteBytes(path, file));
 
-    Answers answers;
+    CAnswers answers(OkToAll);
     answers.queue = {MsgAnswer::No, MsgAnswer::Yes};
     QVERIFY(doc->RunOpenHook(path));
     doc->SetPathName(path);

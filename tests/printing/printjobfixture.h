@@ -15,6 +15,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 
@@ -61,6 +63,25 @@ class CTestApp : public CWinApp
 {
 public:
     bool InitInstance() override { return true; }
+};
+
+// What the print tests of one process start from: the application, whose
+// printer and preview setting the print job uses, and a folder for the
+// files they print.
+class CPrintTest : public QObject
+{
+    Q_OBJECT
+
+protected:
+    CTestApp *m_app = nullptr;
+    QTemporaryDir m_tmp;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_tmp.isValid());
+        m_app = new CTestApp;
+    }
 };
 
 // The run's printer writing to a PDF file, as the preview and the file tests

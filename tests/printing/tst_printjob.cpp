@@ -20,12 +20,11 @@
 #include <QToolBar>
 #include <QtTest>
 
-class tst_PrintJob : public QObject
+class tst_PrintJob : public CPrintTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void pageRangeIsForOneJob();
     void cancelledDialogPrintsNothing();
     void jobThatCannotStart_data();
@@ -34,17 +33,7 @@ private slots:
     void printsOnSpooler();
     void localePaper_data();
     void localePaper();
-
-private:
-    CTestApp *m_app = nullptr;
-    QTemporaryDir m_tmp;
 };
-
-void tst_PrintJob::initTestCase()
-{
-    QVERIFY(m_tmp.isValid());
-    m_app = new CTestApp;
-}
 
 void tst_PrintJob::pageRangeIsForOneJob()
 {

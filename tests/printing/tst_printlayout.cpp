@@ -20,27 +20,16 @@
 Q_DECLARE_METATYPE(CPrintCells)
 Q_DECLARE_METATYPE(QList<CPrintPage>)
 
-class tst_PrintLayout : public QObject
+class tst_PrintLayout : public CPrintTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void layout_data();
     void layout();
     void everyCellReachesItsPage_data();
     void everyCellReachesItsPage();
-
-private:
-    CTestApp *m_app = nullptr;
-    QTemporaryDir m_tmp;
 };
-
-void tst_PrintLayout::initTestCase()
-{
-    QVERIFY(m_tmp.isValid());
-    m_app = new CTestApp;
-}
 
 void tst_PrintLayout::layout_data()
 {

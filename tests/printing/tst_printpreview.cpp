@@ -18,26 +18,15 @@
 #include <QToolBar>
 #include <QtTest>
 
-class tst_PrintPreview : public QObject
+class tst_PrintPreview : public CPrintTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void previewInFrame();
     void previewRemembersTwoPages();
     void previewWithoutPrinter();
-
-private:
-    CTestApp *m_app = nullptr;
-    QTemporaryDir m_tmp;
 };
-
-void tst_PrintPreview::initTestCase()
-{
-    QVERIFY(m_tmp.isValid());
-    m_app = new CTestApp;
-}
 
 void tst_PrintPreview::previewInFrame()
 {

@@ -3,12 +3,13 @@
 // recent list's entry, a save while another program changed the file around
 // the block, and a reload after a change above it.
 
+#include "common/answers.h"
+#include "common/blankview.h"
 #include "common/docchecks.h"
 
 #include "document/blocksource.h"
 #include "commands/commandids.h"
 #include "framework/ui/framewnd.h"
-#include "framework/ui/scrollview.h"
 #include "framework/ui/singledoctemplate.h"
 
 #include <QApplication>
@@ -16,36 +17,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <deque>
 #include <memory>
 
 namespace {
-
-class BlankView : public CScrollView
-{
-public:
-    using CScrollView::CScrollView;
-    void OnDraw(QPainter &, const QRegion &, bool) override {}
-    void OnUpdate(CView *) override {}
-};
-
-struct Answers
-{
-    Answers()
-    {
-        SetMessagePresenter([this](const MsgRequest &r) {
-            shown << r.text;
-            if (queue.empty())
-                return r.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::No;
-            const MsgAnswer a = queue.front();
-            queue.pop_front();
-            return a;
-        });
-    }
-    ~Answers() { SetMessagePresenter(nullptr); }
-    QStringList shown;
-    std::deque<MsgAnswer> queue;
-};
 
 const QByteArray kReadme = "# Flow\r\n\r\n```text\r\n+--+\r\n|  |\r\n+--+\r\n```\r\nText.\r\n";
 
@@ -101,9 +75,9 @@ void tst_BlockWindow::titleAndRecentName()
     // Opening the same block again only brings the window forward.
     Draw(*Doc(), "+--+\n|X");
     Doc()->SetModifiedFlag(true);
-    Answers answers;
+    CAnswers answers;
     QVERIFY(m_template->OpenDocumentFile(m_path + QStringLiteral(":4")));
-    QVERIFY(answers.shown.isEmpty());
+    QVERIFY(answers.texts.isEmpty());
     QVERIFY(Doc()->IsModified());
 }
 
@@ -112,9 +86,9 @@ void tst_BlockWindow::saveKeepsAChangeAround()
     Draw(*Doc(), "+--+\n|ok|");
     Doc()->SetModifiedFlag(true);
     QVERIFY(WriteBytes(m_path, "Intro.\r\n" + kReadme + "More.\r\n"));
-    Answers answers;
+    CAnswers answers;
     QVERIFY(m_template->DoFileSave());
-    QVERIFY(answers.shown.isEmpty());
+    QVERIFY(answers.texts.isEmpty());
     QCOMPARE(ReadAll(m_path), "Intro.\r\n# Flow\r\n\r\n```text\r\n+--+\r\n|ok|\r\n+--+\r\n```\r\nText.\r\nMore.\r\n");
     QCOMPARE(m_template->Frame()->windowTitle(), QStringLiteral("README.md:5-7 - orvendal"));
     QCOMPARE(m_recent.last(), m_path + QStringLiteral(":5"));
@@ -123,10 +97,10 @@ void tst_BlockWindow::saveKeepsAChangeAround()
 void tst_BlockWindow::reloadFollowsTheBlock()
 {
     QVERIFY(WriteBytes(m_path, "Intro.\r\n\r\n" + kReadme));
-    Answers answers;
+    CAnswers answers;
     answers.queue = {MsgAnswer::Yes};
     m_template->CheckDiskFile();
-    QCOMPARE(answers.shown, QStringList{QStringLiteral("README.md has been changed by another program. Reload it?")});
+    QCOMPARE(answers.texts, QStringList{QStringLiteral("README.md has been changed by another program. Reload it?")});
     QCOMPARE(m_template->Frame()->windowTitle(), QStringLiteral("README.md:6-8 - orvendal"));
     QCOMPARE(Picture(*Doc()), QStringLiteral("+--+..\n|..|..\n+--+.."));
 }
@@ -134,9 +108,9 @@ void tst_BlockWindow::reloadFollowsTheBlock()
 void tst_BlockWindow::unclosedFenceSaidInThePane()
 {
     QVERIFY(WriteBytes(m_path, "~~~\n-->\n"));
-    Answers answers;
+    CAnswers answers;
     QVERIFY(m_template->OpenDocumentFile(m_path + QStringLiteral(":2")));
-    QVERIFY(answers.shown.isEmpty());
+    QVERIFY(answers.texts.isEmpty());
     QCOMPARE(m_template->Frame()->statusBar()->currentMessage(),
              QStringLiteral("The code block at README.md:2 is never closed: it runs to the end of the file."));
 }

@@ -4,12 +4,13 @@
 // and the real file system watcher; the questions are answered through the
 // message box seam.
 
+#include "common/answers.h"
+#include "common/blankview.h"
 #include "common/docchecks.h"
 
 #include "document/textfile.h"
 #include "commands/commandids.h"
 #include "framework/ui/framewnd.h"
-#include "framework/ui/scrollview.h"
 #include "framework/ui/singledoctemplate.h"
 
 #include <QApplication>
@@ -18,39 +19,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <deque>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <memory>
 
 namespace {
-
-class BlankView : public CScrollView
-{
-public:
-    using CScrollView::CScrollView;
-    void OnDraw(QPainter &, const QRegion &, bool) override {}
-    void OnUpdate(CView *) override {}
-};
-
-// Records every message box and answers from a queue, No when it is empty.
-struct Answers
-{
-    Answers()
-    {
-        SetMessagePresenter([this](const MsgRequest &r) {
-            shown << r.text;
-            if (queue.empty())
-                return r.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::No;
-            const MsgAnswer a = queue.front();
-            queue.pop_front();
-            return a;
-        });
-    }
-    ~Answers() { SetMessagePresenter(nullptr); }
-    QStringList shown;
-    std::deque<MsgAnswer> queue;
-};
 
 // As editors that save atomically do: a new file renamed over the old one.
 bool ReplaceByRename(const QString &path, const QByteArray &bytes)
@@ -153,13 +126,13 @@ void tst_DiskChanges::reloadQuestion()
         Doc()->SetModifiedFlag(true);
     }
     const QString before = Picture(*Doc());
-    Answers answers;
+    CAnswers answers;
     answers.queue = {answer};
     const QByteArray theirs = "theirs\r\n";
     QVERIFY(WriteBytes(m_path, theirs));
-    QTRY_COMPARE(answers.shown, QStringList{question});
+    QTRY_COMPARE(answers.texts, QStringList{question});
     QTest::qWait(200);
-    QCOMPARE(answers.shown, QStringList{question});
+    QCOMPARE(answers.texts, QStringList{question});
 
     if (answer == MsgAnswer::Yes) {
         QCOMPARE(Picture(*Doc()), QStringLiteral("theirs\n......\n......"));
@@ -170,20 +143,20 @@ void tst_DiskChanges::reloadQuestion()
     QCOMPARE(Picture(*Doc()), before);
     QCOMPARE(Doc()->IsModified(), modified);
 
-    answers.shown.clear();
+    answers.texts.clear();
     answers.queue = {MsgAnswer::No};
     QVERIFY(!m_template->DoFileSave());
-    QCOMPARE(answers.shown, QStringList{kOverwrite});
+    QCOMPARE(answers.texts, QStringList{kOverwrite});
     QCOMPARE(ReadAll(m_path), theirs);
 
-    answers.shown.clear();
+    answers.texts.clear();
     answers.queue = {MsgAnswer::Yes};
     QVERIFY(m_template->DoFileSave());
-    QCOMPARE(answers.shown, QStringList{kOverwrite});
+    QCOMPARE(answers.texts, QStringList{kOverwrite});
     QCOMPARE(ReadAll(m_path), textfile::GridFileText(Doc()->m_rows, Doc()->m_width, Doc()->m_height));
     // Saved over, the file is ours again: nothing more is asked.
     QTest::qWait(200);
-    QCOMPARE(answers.shown, QStringList{kOverwrite});
+    QCOMPARE(answers.texts, QStringList{kOverwrite});
 }
 
 void tst_DiskChanges::knownByWhatItHolds_data()
@@ -208,18 +181,18 @@ void tst_DiskChanges::knownByWhatItHolds()
     Draw(*Doc(), "*");
     Doc()->SetModifiedFlag(true);
 
-    Answers answers;
+    CAnswers answers;
     QVERIFY(WriteBytes(m_path, bytes));
     QVERIFY(PutTimeBack(m_path, before));
     const QStringList reload = changed ? QStringList{kChangedModified} : QStringList{};
     if (changed)
-        QTRY_COMPARE(answers.shown, reload);
+        QTRY_COMPARE(answers.texts, reload);
     QTest::qWait(300);
-    QCOMPARE(answers.shown, reload);
+    QCOMPARE(answers.texts, reload);
 
     answers.queue = {MsgAnswer::No};
     QCOMPARE(m_template->DoFileSave(), !changed);
-    QCOMPARE(answers.shown, changed ? reload + QStringList{kOverwrite} : reload);
+    QCOMPARE(answers.texts, changed ? reload + QStringList{kOverwrite} : reload);
     QCOMPARE(ReadAll(m_path), changed ? bytes : textfile::GridFileText(Doc()->m_rows, Doc()->m_width, Doc()->m_height));
 }
 
@@ -227,39 +200,39 @@ void tst_DiskChanges::knownByWhatItHolds()
 // seen too.
 void tst_DiskChanges::replacedByRename()
 {
-    Answers answers;
+    CAnswers answers;
     answers.queue = {MsgAnswer::Yes, MsgAnswer::Yes};
     QVERIFY(ReplaceByRename(m_path, "first\r\n"));
-    QTRY_COMPARE(answers.shown.size(), 1);
+    QTRY_COMPARE(answers.texts.size(), 1);
     QTRY_COMPARE(QByteArray(Doc()->m_rows[0], 6), QByteArray("first "));
     QVERIFY(ReplaceByRename(m_path, "second\r\n"));
-    QTRY_COMPARE(answers.shown, (QStringList{kChanged, kChanged}));
+    QTRY_COMPARE(answers.texts, (QStringList{kChanged, kChanged}));
     QCOMPARE(QByteArray(Doc()->m_rows[0], 6), QByteArray("second"));
 }
 
 // Said once; the drawing is then the only copy, so it counts as modified.
 void tst_DiskChanges::removed()
 {
-    Answers answers;
+    CAnswers answers;
     QVERIFY(QFile::remove(m_path));
-    QTRY_COMPARE(answers.shown, QStringList{QStringLiteral("box.txt has been deleted or moved by another program.")});
+    QTRY_COMPARE(answers.texts, QStringList{QStringLiteral("box.txt has been deleted or moved by another program.")});
     QVERIFY(Doc()->IsModified());
     QVERIFY(WriteBytes(m_dir->filePath(QStringLiteral("neighbour.txt")), "x"));
     QTest::qWait(300);
-    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.texts.size(), 1);
     QCOMPARE(QByteArray(Doc()->m_rows[0], 6), QByteArray("+--+  "));
 }
 
 void tst_DiskChanges::ownSaveAsksNothing()
 {
-    Answers answers;
+    CAnswers answers;
     Draw(*Doc(), "*");
     Doc()->SetModifiedFlag(true);
     QVERIFY(m_template->DoFileSave());
     Draw(*Doc(), "**");
     QVERIFY(m_template->DoFileSave());
     QTest::qWait(300);
-    QCOMPARE(answers.shown, QStringList());
+    QCOMPARE(answers.texts, QStringList());
     QCOMPARE(ReadAll(m_path), QByteArray("**-+\r\n|  |\r\n+--+\r\n"));
 }
 
@@ -272,15 +245,15 @@ void tst_DiskChanges::watchStartsAfterFirstPaint()
         [](CFrameWnd *frame, CDocument *) { return new BlankView(frame); });
     m_template->WatchAfterFirstPaint();
     QVERIFY(m_template->OpenDocumentFile(m_path, false));
-    Answers answers;
+    CAnswers answers;
     answers.queue = {MsgAnswer::No, MsgAnswer::No};
     QVERIFY(WriteBytes(m_path, "one\r\n"));
     QTest::qWait(200);
-    QCOMPARE(answers.shown, QStringList());
+    QCOMPARE(answers.texts, QStringList());
     QVERIFY(Open());
-    QTRY_COMPARE(answers.shown, QStringList{kChanged});
+    QTRY_COMPARE(answers.texts, QStringList{kChanged});
     QVERIFY(WriteBytes(m_path, "two\r\n"));
-    QTRY_COMPARE(answers.shown, (QStringList{kChanged, kChanged}));
+    QTRY_COMPARE(answers.texts, (QStringList{kChanged, kChanged}));
 }
 
 // While another window is active nothing is asked; on activation, one
@@ -292,20 +265,20 @@ void tst_DiskChanges::waitsForTheWindow()
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
 
-    Answers answers;
+    CAnswers answers;
     QVERIFY(WriteBytes(m_path, "one\r\n"));
     QTest::qWait(200);
     QVERIFY(WriteBytes(m_path, "two\r\n"));
     QTest::qWait(300);
-    QCOMPARE(answers.shown, QStringList());
+    QCOMPARE(answers.texts, QStringList());
 
     answers.queue = {MsgAnswer::Yes};
     m_template->Frame()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_template->Frame()));
-    QTRY_COMPARE(answers.shown, QStringList{kChanged});
+    QTRY_COMPARE(answers.texts, QStringList{kChanged});
     QCOMPARE(QByteArray(Doc()->m_rows[0], 6), QByteArray("two   "));
     QTest::qWait(200);
-    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.texts.size(), 1);
 }
 
 QTEST_MAIN(tst_DiskChanges)

@@ -1,6 +1,24 @@
 """Failures that say what was expected and what was seen, and bounded polling."""
 
+import os
 import time
+
+
+def patience(timeout):
+    """A wait's bound stretched by how loaded the machine is: with more
+    runnable processes than cores the editor, the X server and the
+    accessibility bus all answer late, while what is awaited stays the same.
+    ORVENDAL_E2E_PATIENCE multiplies every bound as well."""
+    try:
+        load = os.getloadavg()[0] / (os.cpu_count() or 1)
+    except OSError:
+        load = 0.0
+    factor = min(4.0, max(1.0, load))
+    try:
+        factor *= max(1.0, float(os.environ.get("ORVENDAL_E2E_PATIENCE", "1")))
+    except ValueError:
+        pass
+    return timeout * factor
 
 
 class ScenarioFailure(Exception):
@@ -12,6 +30,7 @@ class ScenarioFailure(Exception):
 def wait_for(probe, what, timeout=10.0, interval=0.05):
     """Polls probe() until it returns a true value and returns that value.
     After the deadline it fails, naming what was awaited and the last value seen."""
+    timeout = patience(timeout)
     deadline = time.monotonic() + timeout
     last = None
     while True:
@@ -25,7 +44,7 @@ def wait_for(probe, what, timeout=10.0, interval=0.05):
 
 def wait_until_equal(probe, expected, what, timeout=10.0, interval=0.05):
     """Polls probe() until it returns expected; fails showing both values."""
-    deadline = time.monotonic() + timeout
+    deadline = time.monotonic() + patience(timeout)
     while True:
         seen = probe()
         if seen == expected:

@@ -11,7 +11,7 @@ import signal
 import subprocess
 import time
 
-from .checks import ScenarioFailure, wait_for
+from .checks import ScenarioFailure, patience, wait_for
 
 
 def _kill_group(proc, grace=2.0):
@@ -87,11 +87,11 @@ class Desktop:
                     pass_fds=[write_fd], stdout=log, stderr=log)
         os.close(write_fd)
         text = b""
-        deadline = time.monotonic() + 20
+        deadline = time.monotonic() + patience(20)
         while not text.endswith(b"\n"):
             left = deadline - time.monotonic()
             if left <= 0 or not select.select([read_fd], [], [], left)[0]:
-                raise ScenarioFailure("Xvfb to report its display number", "nothing within 20 s")
+                raise ScenarioFailure("Xvfb to report its display number", "nothing in time")
             chunk = os.read(read_fd, 64)
             if not chunk:
                 raise ScenarioFailure("Xvfb to report its display number", "Xvfb exited")

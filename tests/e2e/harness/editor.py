@@ -8,7 +8,7 @@ import subprocess
 import time
 
 from . import a11y
-from .checks import ScenarioFailure, wait_for
+from .checks import ScenarioFailure, patience, wait_for
 from .grid import locate_grid
 
 
@@ -70,9 +70,9 @@ class Editor:
 
     def wait_exit(self, timeout=15):
         try:
-            return self.proc.wait(timeout=timeout)
+            return self.proc.wait(timeout=patience(timeout))
         except subprocess.TimeoutExpired:
-            raise ScenarioFailure("the editor to end within %d s" % timeout, "it is still running")
+            raise ScenarioFailure("the editor to end within %.0f s" % patience(timeout), "it is still running")
 
     def close(self):
         """Closes the main window as a person does, with Alt+F4 through the window manager."""
@@ -197,7 +197,7 @@ class Editor:
         """Finds the grid on screen; columns and rows are the document's size."""
         # The window may still be repainting after its resize: poll until the
         # whole frame is there, and report the last thing seen if it never is.
-        deadline = time.monotonic() + 8
+        deadline = time.monotonic() + patience(8)
         while True:
             try:
                 self.geometry = locate_grid(self.desktop.screenshot(), self.window_rect(), columns, rows)
