@@ -488,6 +488,7 @@ void tst_Typing::escapeCancels_data()
     QTest::newRow("a box drag") << "box";
     QTest::newRow("a band") << "band";
     QTest::newRow("a block drag") << "block";
+    QTest::newRow("a line drag with its arrowhead") << "line";
 }
 
 // Esc during the drag leaves the drawing and the selection as before the
@@ -502,11 +503,17 @@ void tst_Typing::escapeCancels()
     Qt::KeyboardModifiers held = Qt::NoModifier;
     if (gesture == "box")
         QVERIFY(f.view->RunCommand(ids::ID_TOOL_BOX));
+    else if (gesture == "line")
+        QVERIFY(f.view->RunCommand(ids::ID_TOOL_LINE));
     else
         held = gesture == "band" ? Qt::ShiftModifier : Qt::ControlModifier;
     f.Mouse(QEvent::MouseButtonPress, QPoint(1, 1), held);
+    // Ctrl pressed during a line's drag asks for its arrowhead.
+    if (gesture == "line")
+        held = Qt::ControlModifier;
     f.Mouse(QEvent::MouseMove, QPoint(4, 3), held);
-    QTest::keyClick(f.view, Qt::Key_Escape);
+    // The key of the press is still held.
+    QTest::keyClick(f.view, Qt::Key_Escape, held);
     f.Mouse(QEvent::MouseMove, QPoint(5, 4), held);
     f.Mouse(QEvent::MouseButtonRelease, QPoint(5, 4), held);
     QCOMPARE(f.Picture(), before);
