@@ -425,6 +425,9 @@ void tst_Typing::cursorKeys_data()
     QTest::newRow("Shift+arrows stretch the selection from the cursor")
         << QRect(QPoint(1, 1), QPoint(1, 1)) << false << "{Shift+Right}{Shift+Right}{Shift+Down}{Shift+Down}"
         << "......\n......\n......" << QRect(QPoint(1, 1), QPoint(3, 2));
+    QTest::newRow("Shift+arrows keep a corner on the far edge")
+        << QRect(QPoint(0, 0), QPoint(6, 3)) << false << "{Shift+Up}{Shift+Right}" << "......\n......\n......"
+        << QRect(QPoint(0, 0), QPoint(6, 2));
     QTest::newRow("Enter draws a box from corner to corner")
         << QRect(QPoint(4, 2), QPoint(1, 0)) << false << "{Return}" << ".+--+.\n.|..|.\n.+--+."
         << QRect(QPoint(4, 2), QPoint(1, 0));
