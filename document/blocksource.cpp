@@ -65,6 +65,11 @@ CBlockSource::ReadResult CBlockSource::Read(const QString &file, int line)
     QByteArray bytes;
     if (!ReadAll(file, bytes))
         return ReadResult::ReadFailed;
+    return ReadBytes(file, bytes, line);
+}
+
+CBlockSource::ReadResult CBlockSource::ReadBytes(const QString &file, const QByteArray &bytes, int line)
+{
     const codeblock::CSyntax syntax = codeblock::SyntaxFor(file);
     int at = line - 1;
     const QString full = QFileInfo(file).absoluteFilePath();

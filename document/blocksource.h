@@ -25,6 +25,8 @@ public:
     // file of the block already held looks for that block first, so a reload
     // after a change above it keeps to the same block.
     ReadResult Read(const QString &file, int line);
+    // The same over the file's bytes, read already by the caller.
+    ReadResult ReadBytes(const QString &file, const QByteArray &bytes, int line);
     // A new, empty block that the first save inserts after line (from 1; 0
     // at the top) of file. Until then it is new: it has no lines in the file
     // and no location to open again.

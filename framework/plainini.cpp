@@ -1,5 +1,6 @@
 #include "framework/plainini.h"
 
+#include <algorithm>
 #include <QStringList>
 
 namespace plainini {
@@ -251,8 +252,17 @@ QByteArray EscapeValue(const QString &value)
                 out += kHex[(ch >> 4) & 15];
                 out += kHex[ch & 15];
                 escapeNextIfHex = true;
+            } else if (ch < 0x80) {
+                out += char(ch);
+            } else if (ch < 0x800) {
+                // UTF-8 written here: a string made for each character costs
+                // two allocations, which a long value of them feels.
+                out += char(0xC0 | (ch >> 6));
+                out += char(0x80 | (ch & 0x3F));
             } else {
-                out += QString(qc).toUtf8();
+                out += char(0xE0 | (ch >> 12));
+                out += char(0x80 | ((ch >> 6) & 0x3F));
+                out += char(0x80 | (ch & 0x3F));
             }
         }
     }
@@ -305,7 +315,9 @@ QByteArray FormatMap(const QSettings::SettingsMap &map)
 
 bool Read(QIODevice &device, QSettings::SettingsMap &map)
 {
-    ParseText(device.read(kMaxFile), map);
+    // read(n) sets n bytes aside first; a settings file is a few hundred.
+    const qint64 wanted = device.isSequential() ? kMaxFile : std::min(kMaxFile, device.size() - device.pos() + 1);
+    ParseText(device.read(std::max<qint64>(wanted, 1)), map);
     return true;
 }
 

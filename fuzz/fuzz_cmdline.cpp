@@ -18,7 +18,8 @@ bool SameInfo(const CCommandLineInfo &a, const CCommandLineInfo &b)
         && a.m_bShowVersion == b.m_bShowVersion && a.m_exportMode == b.m_exportMode
         && a.m_exportTarget == b.m_exportTarget && a.m_exportInputs == b.m_exportInputs
         && a.m_exportFormat == b.m_exportFormat && a.m_exportScale == b.m_exportScale
-        && a.m_exportUsage == b.m_exportUsage;
+        && a.m_exportJobs == b.m_exportJobs && a.m_exportAllowCut == b.m_exportAllowCut
+        && a.m_exportUsage == b.m_exportUsage && a.m_exportBlocksOf == b.m_exportBlocksOf && a.m_bNewBlock == b.m_bNewBlock;
 }
 
 // Some argument is the value itself, or the value in double quotes.
@@ -77,14 +78,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // An export is asked for by name and takes everything from the arguments;
     // one its usage line does not refuse has a target and a drawing to read.
-    const bool exportAsked = args.contains(QStringLiteral("--export")) || args.contains(QStringLiteral("--export-dir"));
+    const bool exportAsked = args.contains(QStringLiteral("--export")) || args.contains(QStringLiteral("--export-dir"))
+                             || args.contains(QStringLiteral("--export-blocks"));
     FUZZ_CHECK(exportAsked == (info.m_exportMode != CCommandLineInfo::NoExport));
     if (exportAsked) {
         FUZZ_CHECK(info.m_exportTarget.isEmpty() || args.contains(info.m_exportTarget));
         for (const QString &input : info.m_exportInputs)
             FUZZ_CHECK(args.contains(input));
+        FUZZ_CHECK(info.m_exportBlocksOf.isEmpty() || args.contains(info.m_exportBlocksOf));
         if (info.m_exportUsage.isEmpty())
-            FUZZ_CHECK(!info.m_exportInputs.isEmpty() && args.contains(info.m_exportTarget));
+            FUZZ_CHECK((!info.m_exportInputs.isEmpty() || !info.m_exportBlocksOf.isEmpty())
+                       && args.contains(info.m_exportTarget));
     }
 
     // Without a single switch-like argument, the first one is the file.

@@ -108,13 +108,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // The framework's own values: each string stored back reads the same.
     (void)CSettingsStore::GetProfileInt(stdsettings::kSettings, stdsettings::kPreviewPages, 0);
+    // All four in one write, as the recent-file list is written: every write
+    // is a lock, a new file and a rename, the most of a run's time.
     const QString recent = stdsettings::kRecentFileList;
+    QList<std::pair<QString, QString>> entries;
     for (int n = 1; n <= 4; ++n) {
         const QString name = stdsettings::kRecentFilePrefix + QString::number(n);
-        const QString path = CSettingsStore::GetProfileString(recent, name);
-        CSettingsStore::WriteProfileString(recent, name, path);
-        FUZZ_CHECK(CSettingsStore::GetProfileString(recent, name) == path);
+        entries.append({name, CSettingsStore::GetProfileString(recent, name)});
     }
+    CSettingsStore::ReplaceSection(recent, entries);
+    for (const auto &[name, path] : entries)
+        FUZZ_CHECK(CSettingsStore::GetProfileString(recent, name) == path);
     for (HelpPage page : {HelpPage::Online, HelpPage::Home}) {
         const QUrl url = HelpAddress(page);
         FUZZ_CHECK(url.isEmpty() || url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));

@@ -10,6 +10,8 @@
 set -uo pipefail
 build=${1:?usage: run-fuzz.sh BUILD_DIR [TARGET...]}
 shift
+# Whole, as a target may change its working folder while it runs.
+build=$(cd "$build" && pwd) || exit 1
 here=$(cd "$(dirname "$0")" && pwd)
 seconds=${FUZZ_SECONDS:-60}
 seed_arg=()
@@ -25,12 +27,14 @@ if [ ${#targets[@]} -eq 0 ]; then
     exit 1
 fi
 
-# The largest input each target needs: a 256 x 256 grid, a library file
-# past its capacity, a settings file of up to 1 MB.
+# The largest input each target needs: a 256 x 256 grid (and a recovery
+# file's header with it), a library file past its capacity, a settings file
+# with a line past the longest one read (64 KiB).
 max_len() {
     case $1 in
         fuzz_open|fuzz_clipboard) echo 70000 ;;
-        fuzz_settings) echo 1048576 ;;
+        fuzz_recovery) echo 90000 ;;
+        fuzz_settings) echo 140000 ;;
         *) echo 8192 ;;
     esac
 }

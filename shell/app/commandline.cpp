@@ -62,10 +62,12 @@ void parseExport(const QStringList &args, CCommandLineInfo &info)
         if (info.m_exportUsage.isEmpty())
             info.m_exportUsage = text;
     };
+    bool targetGiven = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
         const bool takesValue = arg == QLatin1String("--export") || arg == QLatin1String("--export-dir")
-                                || arg == QLatin1String("--format") || arg == QLatin1String("--scale");
+                                || arg == QLatin1String("--format") || arg == QLatin1String("--scale")
+                                || arg == QLatin1String("--jobs");
         if (takesValue && i + 1 >= args.size()) {
             problem(QStringLiteral("%1 needs a value").arg(arg));
             break;
@@ -80,6 +82,7 @@ void parseExport(const QStringList &args, CCommandLineInfo &info)
             info.m_exportMode = CCommandLineInfo::ExportDir;
             info.m_exportBlocksOf = args[++i];
             info.m_exportTarget = args[++i];
+            targetGiven = true;
             continue;
         }
         if (arg == QLatin1String("--help")) {
@@ -93,10 +96,15 @@ void parseExport(const QStringList &args, CCommandLineInfo &info)
                 problem(QStringLiteral("--export and --export-dir are given together or twice"));
             info.m_exportMode = mode;
             info.m_exportTarget = args[++i];
+            targetGiven = true;
         } else if (arg == QLatin1String("--format")) {
             info.m_exportFormat = args[++i];
         } else if (arg == QLatin1String("--scale")) {
             info.m_exportScale = args[++i];
+        } else if (arg == QLatin1String("--jobs")) {
+            info.m_exportJobs = args[++i];
+        } else if (arg == QLatin1String("--allow-cut")) {
+            info.m_exportAllowCut = true;
         } else if (arg.startsWith(QLatin1Char('-')) && arg != QLatin1String("-")) {
             problem(QStringLiteral("unknown option %1").arg(arg));
         } else {
@@ -108,6 +116,9 @@ void parseExport(const QStringList &args, CCommandLineInfo &info)
     if (info.m_exportMode == CCommandLineInfo::NoExport)
         info.m_exportMode = args.contains(QLatin1String("--export")) ? CCommandLineInfo::ExportFile
                                                                      : CCommandLineInfo::ExportDir;
+    // Named only as the value of another option ("--format --export-dir").
+    if (!targetGiven)
+        problem(QStringLiteral("no output named: give --export OUT, --export-dir DIR or --export-blocks FILE DIR"));
     if (!info.m_exportBlocksOf.isEmpty() && !info.m_exportInputs.isEmpty())
         problem(QStringLiteral("--export-blocks takes no other drawing"));
     else if (info.m_exportInputs.isEmpty() && info.m_exportBlocksOf.isEmpty())
@@ -157,9 +168,10 @@ QString UsageText()
         "       orvendal -p FILE\n"
         "       orvendal -pt FILE PRINTER DRIVER PORT\n"
         "       orvendal -Unregister\n"
-        "       orvendal --export OUT IN [--format F] [--scale N]\n"
-        "       orvendal --export-dir DIR [--format F] [--scale N] IN...\n"
-        "       orvendal --export-blocks FILE DIR [--format F] [--scale N]\n"
+        "       orvendal --export OUT IN [--format F] [--scale N] [--allow-cut]\n"
+        "       orvendal --export - IN --format F [--scale N] [--allow-cut]\n"
+        "       orvendal --export-dir DIR [--format F] [--scale N] [--jobs N] [--allow-cut] IN...\n"
+        "       orvendal --export-blocks FILE DIR [--format F] [--scale N] [--jobs N] [--allow-cut]\n"
         "\n"
         "A diagram editor for drawings made of text characters.\n"
         "\n"
@@ -173,13 +185,19 @@ QString UsageText()
         "  -Unregister                remove the program's settings and end\n"
         "  --export OUT IN            write the drawing IN to the file OUT without a window\n"
         "                             or a display, in the format of OUT's extension\n"
-        "  --export-dir DIR IN...     write each drawing into DIR, named as it is with the\n"
-        "                             format's extension (svg unless --format says)\n"
+        "  --export - IN              write it to standard output (--format is needed)\n"
+        "  --export-dir DIR IN...     write each drawing into DIR (made when missing),\n"
+        "                             named as it is with the format's extension (svg\n"
+        "                             unless --format says), several at once\n"
         "  --export-blocks FILE DIR   write each diagram block of the Markdown FILE into\n"
         "                             DIR as FILE-LINE with the format's extension\n"
         "  IN as FILE:LINE            the code or comment block around that line of FILE\n"
         "  --format F                 png, svg, svg-lines (line art), html or txt (LF ends)\n"
         "  --scale N                  pixels per screen pixel in a PNG: 1, 2 or 3\n"
+        "  --jobs N                   drawings exported at once (the machine's cores unless\n"
+        "                             given; 1 exports one after another)\n"
+        "  --allow-cut                export a drawing larger than 256 x 256 cut to that\n"
+        "                             size (without it, such a drawing is an error)\n"
         "  -h, --help                 show this text and end\n"
         "  --version                  show the version and end\n"
         "\n"
@@ -189,7 +207,10 @@ QString UsageText()
         "character, with a margin of one blank cell in PNG and SVG. It ends with status\n"
         "0 when every file was written, 1 when a drawing could not be read or a file\n"
         "not written, and 2 when the arguments are wrong; each error is one line on\n"
-        "standard error, and a failed export leaves no output file.\n");
+        "standard error, with its cause, and a failed export leaves no output file.\n"
+        "Every drawing is read before any file is written, and an output that is one\n"
+        "of the drawings (by name, link or hard link) stops the export before it\n"
+        "writes anything.\n");
 }
 
 QString VersionText()

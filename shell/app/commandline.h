@@ -22,15 +22,17 @@ struct CCommandLineInfo
     bool m_bNewBlock = false;
 
     // --export OUT IN and --export-dir DIR IN...: a drawing written in another
-    // format without a window. The format and the scale as given, empty when
-    // not given; m_exportUsage says what is wrong with the arguments, if
-    // anything.
+    // format without a window; OUT "-" is standard output. The format, the
+    // scale and the number of jobs as given, empty when not given;
+    // m_exportUsage says what is wrong with the arguments, if anything.
     enum ExportMode { NoExport, ExportFile, ExportDir };
     ExportMode m_exportMode = NoExport;
     QString m_exportTarget;
     QStringList m_exportInputs;
     QString m_exportFormat;
     QString m_exportScale;
+    QString m_exportJobs;
+    bool m_exportAllowCut = false;
     QString m_exportUsage;
     // --export-blocks FILE DIR: the diagram blocks of FILE are the drawings,
     // each written into DIR (the target) as for --export-dir.
@@ -50,7 +52,8 @@ using FileExists = std::function<bool(const QString &)>;
 // file; after "pt" the next three are printer, driver and port. "--help" (or
 // "-h") and "--version" ask for the usage text and the version.
 // With "--export" or "--export-dir" the arguments are an export's instead:
-// its options ("--format F", "--scale N") and its input files.
+// its options ("--format F", "--scale N", "--jobs N", "--allow-cut") and its
+// input files.
 void ParseCommandLine(const QStringList &args, CCommandLineInfo &info, const FileExists &exists = {});
 
 // The texts "--help" and "--version" print on standard output.

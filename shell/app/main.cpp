@@ -1,6 +1,7 @@
 #include "shell/app/commandline.h"
 #include "shell/app/headlessexport.h"
 #include "shell/app/orvendalapp.h"
+#include "shell/app/unregister.h"
 #include "framework/ui/msgbox.h"
 
 #include <QApplication>
@@ -19,6 +20,10 @@ int main(int argc, char *argv[])
         // An export needs neither a window nor a display, nor the start-up.
         if (info.m_exportMode != CCommandLineInfo::NoExport)
             return RunHeadlessExport(info, argc, argv);
+        // Removing the settings needs no window; without a display the
+        // platform would end the program before anything was removed.
+        if (info.m_nShellCommand == CCommandLineInfo::AppUnregister && !DisplayAvailable())
+            return UnregisterWithoutDisplay(info, argc, argv);
     }
 
     // Every pointer move reaches the view: a fast stroke must not skip cells.

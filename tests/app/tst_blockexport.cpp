@@ -55,6 +55,7 @@ class tst_BlockExport : public QObject
 private slots:
     void initTestCase();
     void everyDiagramBlock();
+    void blocksInParallel();
     void oneBlock_data();
     void oneBlock();
 
@@ -81,6 +82,19 @@ void tst_BlockExport::everyDiagramBlock()
     QCOMPARE(Read(m_dir.filePath(QStringLiteral("all/README-18.txt"))), QByteArray("|\n"));
 }
 
+// The blocks go through the parallel writer, and its errors still come in
+// the order of the blocks.
+void tst_BlockExport::blocksInParallel()
+{
+    for (const char *taken : {"many/README-4.txt", "many/README-18.txt"})
+        QVERIFY(QDir(m_dir.path()).mkpath(QLatin1String(taken)));
+    const CRun run = Run({"--export-blocks", "README.md", "many", "--format", "txt", "--jobs", "3"}, m_dir.path());
+    QCOMPARE(run.err, QByteArray("orvendal: File error: many/README-4.txt: Is a directory\n"
+                                 "orvendal: File error: many/README-18.txt: Is a directory\n"));
+    QCOMPARE(run.status, 1);
+    QCOMPARE(Read(m_dir.filePath(QStringLiteral("many/README-14.txt"))), QByteArray("-->\n"));
+}
+
 void tst_BlockExport::oneBlock_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -94,7 +108,7 @@ void tst_BlockExport::oneBlock_data()
         << QStringList{"--export", "one.txt", "README.md:1"} << 1
         << QByteArray("orvendal: README.md:1 is not inside a code block or a comment block\n") << QByteArray("(unreadable)");
     QTest::newRow("no such file") << QStringList{"--export-blocks", "NONE.md", "."} << 1
-                                  << QByteArray("orvendal: Read error: NONE.md\n") << QByteArray("(unreadable)");
+                                  << QByteArray("orvendal: Read error: NONE.md: No such file or directory\n") << QByteArray("(unreadable)");
     QTest::newRow("drawings besides") << QStringList{"--export-blocks", "README.md", ".", "x.txt"} << 2
                                       << QByteArray("orvendal: --export-blocks takes no other drawing; see orvendal --help\n")
                                       << QByteArray("(unreadable)");

@@ -63,6 +63,7 @@ check_manpage() {
         -e 's/.\x08//g' "$work/page" > "$work/text"
     expect_all "$work/text" "manual page" \
         "orvendal [FILE]" "-p FILE" "-pt FILE PRINTER DRIVER PORT" "-Unregister" "--help" "--version" \
+        "--export OUT IN" "--export - IN" "--export-dir DIR" "--jobs N" "--allow-cut" \
         "orvendal $version" \
         '$XDG_CONFIG_HOME/Korvane/orvendal.ini' "~/.config/Korvane/orvendal.ini" \
         "[default]" "[Recent File List]" "[Settings]" "PreviewPages" \
@@ -158,7 +159,8 @@ check_version() {
 check_help() {
     [ -x "$binary" ] || fail "no binary at $binary"
     "$binary" --help > "$work/help" || fail "--help exits $?"
-    expect_all "$work/help" "--help" FILE "-p FILE" "-pt FILE PRINTER DRIVER PORT" -Unregister --help --version
+    expect_all "$work/help" "--help" FILE "-p FILE" "-pt FILE PRINTER DRIVER PORT" -Unregister --help --version \
+        "--export OUT IN" "--export - IN" "--export-dir DIR" "--jobs N" "--allow-cut"
 }
 
 "check_${case_name//-/_}"
