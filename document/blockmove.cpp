@@ -85,11 +85,16 @@ void CBlockMove::Compose(QPoint offset, Blanks blanks, std::vector<char> &grid) 
 CCorners CBlockMove::MovedCorners(QPoint offset) const
 {
     // A corner stays a grid cell; a block moved against the right or bottom
-    // edge therefore keeps the cells there but the selection does not.
-    const auto column = [this](int x) { return std::clamp(x, 0, m_width - 1); };
-    const auto row = [this](int y) { return std::clamp(y, 0, m_height - 1); };
-    return CCorners{column(m_corners.x1 + offset.x()), row(m_corners.y1 + offset.y()),
-                    column(m_corners.x2 + offset.x()), row(m_corners.y2 + offset.y())};
+    // edge therefore keeps the cells there but the selection does not. A
+    // corner already on the far edge (Select All, a placement that reached
+    // it) may stay on it, so the block keeps its last column or row.
+    const auto column = [this, &offset](int x) {
+        return std::clamp(x + offset.x(), 0, x == m_width ? m_width : m_width - 1);
+    };
+    const auto row = [this, &offset](int y) {
+        return std::clamp(y + offset.y(), 0, y == m_height ? m_height : m_height - 1);
+    };
+    return CCorners{column(m_corners.x1), row(m_corners.y1), column(m_corners.x2), row(m_corners.y2)};
 }
 
 void CBlockMove::CopyIn(COrvendalDoc &doc, const std::vector<char> &grid) const

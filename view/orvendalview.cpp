@@ -311,7 +311,10 @@ void COrvendalView::InvalidateCells(const QRect &cells)
 
 void COrvendalView::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_gestures->CancelGesture())
+    // Shift or Ctrl may still be held from the press (a band, a block drag,
+    // a line's arrowhead); Esc cancels all the same.
+    const Qt::KeyboardModifiers held = event->modifiers() & ~(Qt::ShiftModifier | Qt::ControlModifier);
+    if (event->key() == Qt::Key_Escape && held == Qt::NoModifier && m_gestures->CancelGesture())
         return;
     if (event->key() == Qt::Key_Shift)
         m_gestures->ShiftChanged(Blanks::Keep);

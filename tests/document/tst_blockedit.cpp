@@ -119,6 +119,11 @@ void tst_BlockEdit::moveBlock_data()
     QTest::newRow("past the right edge: clipped, the corner stays in the grid")
         << drawing << CCorners{1, 0, 3, 2} << QPoint(3, 1) << Blanks::Cover
         << ".....\n...|a\n...|c" << CCorners{4, 1, 4, 2};
+    // A placement that reached the edge, or Select All, has its far corner
+    // on the edge; it stays there and the block keeps its last column.
+    QTest::newRow("a corner on the far edge stays on it")
+        << ".....\n...ab\n...cd" << CCorners{3, 1, 5, 3} << QPoint(0, -1) << Blanks::Cover
+        << "...ab\n...cd\n....." << CCorners{3, 0, 5, 2};
 }
 
 void tst_BlockEdit::moveBlock()

@@ -24,6 +24,8 @@
 #include <QToolTip>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 class tst_Help : public QObject
 {
     Q_OBJECT
@@ -177,6 +179,10 @@ void tst_Help::keysPageListsEveryInput()
     QCOMPARE(lineFor(QStringLiteral("Ctrl+Z")), QStringLiteral("Edit > Undo: Undo the last action"));
     for (const InputEntry &input : InputTable())
         QVERIFY2(lines.contains({QString::fromLatin1(input.input), QString::fromLatin1(input.does)}), input.input);
+    // The view's own keys, which no accelerator names, are on the page too.
+    for (const char *input : {"Arrows", "Shift+arrows", "Enter with a rectangle selected", "Space", "Esc during a drag"})
+        QVERIFY2(std::any_of(lines.cbegin(), lines.cend(), [input](const auto &line) { return line.first == input; }),
+                 input);
     QCOMPARE(lines.size(), KeysPageRows().size());
 }
 

@@ -425,6 +425,9 @@ void tst_Typing::cursorKeys_data()
     QTest::newRow("Shift+arrows stretch the selection from the cursor")
         << QRect(QPoint(1, 1), QPoint(1, 1)) << false << "{Shift+Right}{Shift+Right}{Shift+Down}{Shift+Down}"
         << "......\n......\n......" << QRect(QPoint(1, 1), QPoint(3, 2));
+    QTest::newRow("Shift+arrows keep a corner on the far edge")
+        << QRect(QPoint(0, 0), QPoint(6, 3)) << false << "{Shift+Up}{Shift+Right}" << "......\n......\n......"
+        << QRect(QPoint(0, 0), QPoint(6, 2));
     QTest::newRow("Enter draws a box from corner to corner")
         << QRect(QPoint(4, 2), QPoint(1, 0)) << false << "{Return}" << ".+--+.\n.|..|.\n.+--+."
         << QRect(QPoint(4, 2), QPoint(1, 0));
@@ -488,6 +491,7 @@ void tst_Typing::escapeCancels_data()
     QTest::newRow("a box drag") << "box";
     QTest::newRow("a band") << "band";
     QTest::newRow("a block drag") << "block";
+    QTest::newRow("a line drag with its arrowhead") << "line";
 }
 
 // Esc during the drag leaves the drawing and the selection as before the
@@ -502,11 +506,17 @@ void tst_Typing::escapeCancels()
     Qt::KeyboardModifiers held = Qt::NoModifier;
     if (gesture == "box")
         QVERIFY(f.view->RunCommand(ids::ID_TOOL_BOX));
+    else if (gesture == "line")
+        QVERIFY(f.view->RunCommand(ids::ID_TOOL_LINE));
     else
         held = gesture == "band" ? Qt::ShiftModifier : Qt::ControlModifier;
     f.Mouse(QEvent::MouseButtonPress, QPoint(1, 1), held);
+    // Ctrl pressed during a line's drag asks for its arrowhead.
+    if (gesture == "line")
+        held = Qt::ControlModifier;
     f.Mouse(QEvent::MouseMove, QPoint(4, 3), held);
-    QTest::keyClick(f.view, Qt::Key_Escape);
+    // The key of the press is still held.
+    QTest::keyClick(f.view, Qt::Key_Escape, held);
     f.Mouse(QEvent::MouseMove, QPoint(5, 4), held);
     f.Mouse(QEvent::MouseButtonRelease, QPoint(5, 4), held);
     QCOMPARE(f.Picture(), before);

@@ -40,8 +40,10 @@ QPoint Stretch(COrvendalDoc &doc, QPoint cursor, QPoint step)
         doc.m_selX1 = doc.m_selX2 = cursor.x();
         doc.m_selY1 = doc.m_selY2 = cursor.y();
     }
-    doc.m_selX2 = std::clamp(doc.m_selX2 + step.x(), 0, doc.m_width - 1);
-    doc.m_selY2 = std::clamp(doc.m_selY2 + step.y(), 0, doc.m_height - 1);
+    // A corner on the grid's far edge (Select All, a placement reaching the
+    // edge) stays there until a key moves it back inside.
+    doc.m_selX2 = std::clamp(doc.m_selX2 + step.x(), 0, std::max(doc.m_width - 1, doc.m_selX2));
+    doc.m_selY2 = std::clamp(doc.m_selY2 + step.y(), 0, std::max(doc.m_height - 1, doc.m_selY2));
     return QPoint(doc.m_selX2, doc.m_selY2);
 }
 
