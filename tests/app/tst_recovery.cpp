@@ -133,6 +133,7 @@ private slots:
     void damagedReportedOnce();
     void keptWhereverItCan_data();
     void keptWhereverItCan();
+    void keptAgainOnceThereIsRoom();
     void signalEndsRun_data();
     void signalEndsRun();
     void sessionEnd_data();
@@ -489,6 +490,49 @@ void tst_Recovery::keptWhereverItCan()
     QCOMPARE(next.texts.size(), 1);
     QVERIFY2(next.texts.first().startsWith("A drawing that was not saved was recovered: Untitled"),
              qPrintable(next.texts.first()));
+    app.ExitInstance();
+}
+
+// Every place failed once, so the user was told; when the state folder has
+// room again, the next write keeps the drawing there.
+void tst_Recovery::keptAgainOnceThereIsRoom()
+{
+    QTemporaryDir base;
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        qputenv("TMPDIR", savedTemp);
+    });
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString tempDir = base.filePath("tmp");
+    QVERIFY(QDir().mkpath(tempDir));
+    QVERIFY(WriteBytes(tempDir + "/orvendal-" + QString::number(::geteuid()), "x"));
+    qputenv("TMPDIR", QFile::encodeName(tempDir));
+    TmpfsMount mount;
+    QVERIFY(QDir().mkpath(Folder()));
+    // Room for the lock, not for the drawing.
+    if (!mount.Mount(Folder(), "size=4k,mode=0700"))
+        QSKIP("mounting a tmpfs needs root");
+
+    QueuedAnswers messages;
+    COrvendalApp app;
+    Start(app, 60000, 60000);
+    COrvendalDoc *doc = Doc(app);
+    doc->m_selX1 = doc->m_selX2 = doc->m_selY1 = doc->m_selY2 = 0;
+    doc->PlaceText("abc");
+    QVERIFY(!app.Recovery()->Keeper().WriteNow());
+    QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), 1, 3000);
+    QVERIFY(RecoveryFiles().isEmpty());
+
+    QVERIFY(mount.Resize("size=256k"));
+    doc->m_selX1 = doc->m_selX2 = doc->m_selY1 = doc->m_selY2 = 0;
+    doc->PlaceText("d");
+    QVERIFY(app.Recovery()->Keeper().WriteNow());
+    QCOMPARE(RecoveryFiles().size(), 1);
+    QVERIFY(KeptCells().startsWith("dbc"));
+    QTest::qWait(50);
+    QCOMPARE(messages.texts.size(), 1);
     app.ExitInstance();
 }
 

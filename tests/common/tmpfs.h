@@ -58,6 +58,12 @@ public:
                        nullptr) == 0;
     }
 
+    // Gives the mounted folder another size ("size=64k"), its files kept.
+    bool Resize(const char *options)
+    {
+        return ::mount(nullptr, m_dir.constData(), nullptr, MS_REMOUNT | MS_NOSUID | MS_NODEV, options) == 0;
+    }
+
     QString FilePath(const QString &name) const { return m_path + QLatin1Char('/') + name; }
 
 private:

@@ -219,7 +219,7 @@ void tst_LargeFile::keptLimit()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.txt"));
     QVERIFY(WriteBytes(path, file));
-    Answers answers;
+    CAnswers answers;
     answers.queue = {MsgAnswer::No};
     QVERIFY(doc->RunOpenHook(path));
     doc->SetPathName(path);
