@@ -234,6 +234,7 @@ CDocOutcome COrvendalDoc::OpenBlock(const QString &file, int line)
         return taken;
     }
     SetFileDigest(m_block->Digest());
+    m_blockRecovered = false;
     m_form = CFileForm::NewDrawing(m_block->Block().eol == "\r\n" ? LineEnd::CRLF : LineEnd::LF);
     if (m_block->Block().unclosed && noticed)
         noticed(QStringLiteral("The code block at %1 is never closed: it runs to the end of the file.")
@@ -299,6 +300,7 @@ CDocOutcome COrvendalDoc::OnSaveDocument(const QString &path)
 void COrvendalDoc::TakeSaved(const QByteArray &bytes)
 {
     m_cutOnOpen = false;
+    m_blockRecovered = false;
     CFileDigest digest;
     digest.Add(bytes.constData(), bytes.size());
     SetFileDigest(digest.Result());
@@ -326,7 +328,13 @@ CDocOutcome COrvendalDoc::SaveBlock(const QString &path)
 {
     const CBlockSource::CPlan plan = m_block->Plan(TrimmedRows());
     const QString title = m_block->Title();
-    switch (plan.fit) {
+    // A recovered drawing's block was read again after the run that kept it
+    // ended; whether another program changed it meanwhile is not known, so
+    // the first save asks as for a block changed on disk.
+    CBlockSource::Fit fit = plan.fit;
+    if (m_blockRecovered && (fit == CBlockSource::Fit::Same || fit == CBlockSource::Fit::Moved))
+        fit = CBlockSource::Fit::Changed;
+    switch (fit) {
     case CBlockSource::Fit::Same:
     case CBlockSource::Fit::Moved:
         break;
@@ -402,6 +410,7 @@ CDocOutcome COrvendalDoc::StartNewBlock(const QString &location)
     if (read != CBlockSource::ReadResult::Ok)
         return CDocOutcome::Failed(CBlockSource::ErrorText(read, file, line));
     m_block = std::move(source);
+    m_blockRecovered = false;
     m_cutOnOpen = false;
     SetPathName(m_block->File());
     SetModifiedFlag(false);
@@ -460,6 +469,7 @@ bool COrvendalDoc::TakeRecoveredPath(const QString &path)
         return false;
     }
     m_block = std::move(source);
+    m_blockRecovered = true;
     SetPathName(m_block->File());
     return true;
 }

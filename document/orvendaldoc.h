@@ -186,4 +186,7 @@ private:
 
     CDocHost *m_host;
     std::unique_ptr<CBlockSource> m_block;
+    // The block was found again at its line when a recovered drawing came
+    // back: what stands there now may not be the block the drawing was.
+    bool m_blockRecovered = false;
 };

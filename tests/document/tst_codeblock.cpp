@@ -42,6 +42,7 @@ private slots:
     void colonInName();
     void cutBlockAsks();
     void saveAsElsewhereLeavesTheFile();
+    void recoveredBlockAsks();
     void diagramBlocks();
 
 private:
@@ -129,6 +130,35 @@ void tst_CodeBlock::edits_data()
         << QByteArray("  ```\na\t\n  b\n  ```\n");
     QTest::newRow("comment erased keeps its marker")
         << "x.ini" << QByteArray("; a\n; b\nk=v\n") << 1 << "x.ini:1-2" << ".\n." << QByteArray(";\nk=v\n");
+}
+
+// A drawing recovered after its run ended finds its block again at the line
+// it knew; whether another program changed that block meanwhile is not known,
+// so the first save asks, and only Yes writes it.
+void tst_CodeBlock::recoveredBlockAsks()
+{
+    const QByteArray before("# Title\n\n```\nother\n```\n");
+    m_path = m_dir.filePath(QStringLiteral("README.md"));
+    QVERIFY(WriteBytes(m_path, before));
+    QByteArray cells = QByteArray("a-b     ") + QByteArray(8 * 3, ' ');
+    QVERIFY(m_doc->TakeRecovered(8, 4, cells));
+    QVERIFY(m_doc->TakeRecoveredPath(m_path + QStringLiteral(":4")));
+
+    CAnswers answers(CancelOrNo);
+    QVERIFY(!m_doc->RunSaveHook(m_path));
+    QCOMPARE(answers.texts.size(), 1);
+    QVERIFY2(answers.texts.first().contains(QStringLiteral("has been changed by another program")),
+             qPrintable(answers.texts.first()));
+    QCOMPARE(ReadAll(m_path), before);
+
+    answers.texts.clear();
+    answers.queue = {MsgAnswer::Yes};
+    QVERIFY(m_doc->RunSaveHook(m_path));
+    QCOMPARE(ReadAll(m_path), QByteArray("# Title\n\n```\na-b\n```\n"));
+    // Once saved, the block is the drawing's own again.
+    answers.texts.clear();
+    QVERIFY(m_doc->RunSaveHook(m_path));
+    QCOMPARE(answers.texts, QStringList());
 }
 
 void tst_CodeBlock::edits()
