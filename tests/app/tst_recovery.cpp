@@ -115,6 +115,22 @@ QByteArray KeptCells()
 
 } // namespace
 
+// The runtime and temporary folders a test points elsewhere, put back when
+// it ends.
+struct CPlacesKept
+{
+    CPlacesKept() : runtime(qgetenv("XDG_RUNTIME_DIR")), temp(qgetenv("TMPDIR")) {}
+    ~CPlacesKept()
+    {
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        qputenv("TMPDIR", temp);
+    }
+    CPlacesKept(const CPlacesKept &) = delete;
+    CPlacesKept &operator=(const CPlacesKept &) = delete;
+    const QByteArray runtime;
+    const QByteArray temp;
+};
+
 class tst_Recovery : public QObject
 {
     Q_OBJECT
@@ -410,13 +426,8 @@ void tst_Recovery::keptWhereverItCan()
     QFETCH(QString, runtime);
     QFETCH(QString, kept);
     QTemporaryDir base;
-    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-    const QByteArray savedTemp = qgetenv("TMPDIR");
-    const auto restore = qScopeGuard([&] {
-        qputenv("XDG_RUNTIME_DIR", savedRuntime);
-        qputenv("TMPDIR", savedTemp);
-        QFile::remove(Folder());
-    });
+    const CPlacesKept places;
+    const auto restore = qScopeGuard([] { QFile::remove(Folder()); });
     const QString runtimeDir = base.filePath("runtime");
     const QString tempDir = base.filePath("tmp");
     QVERIFY(QDir().mkpath(tempDir));
@@ -498,12 +509,7 @@ void tst_Recovery::keptWhereverItCan()
 void tst_Recovery::keptAgainOnceThereIsRoom()
 {
     QTemporaryDir base;
-    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-    const QByteArray savedTemp = qgetenv("TMPDIR");
-    const auto restore = qScopeGuard([&] {
-        qputenv("XDG_RUNTIME_DIR", savedRuntime);
-        qputenv("TMPDIR", savedTemp);
-    });
+    const CPlacesKept places;
     qunsetenv("XDG_RUNTIME_DIR");
     const QString tempDir = base.filePath("tmp");
     QVERIFY(QDir().mkpath(tempDir));
