@@ -200,7 +200,7 @@ const std::vector<AcceleratorEntry> &AcceleratorTable()
         {Qt::CTRL | Qt::Key_0, ID_VIEW_ZOOM_RESET, KeyShown::InMenu},
         {Qt::CTRL | Qt::Key_A, ID_EDIT_SELECT_ALL, KeyShown::InMenu},
         {Qt::CTRL | Qt::Key_D, ID_TOOL_DRAW_KEYS, KeyShown::InMenu},
-        // Not in any menu: the key alone issues it.
+        // No menu item holds this command: the key alone issues it, and the keys page lists it.
         {QKeyCombination(Qt::Key_F10), ID_VIEW_MENU_BAR, KeyShown::InMenu},
         // F1 is the help key, not an accelerator: the Quick Help item names no key.
         {QKeyCombination(Qt::Key_F1), ID_HELP, KeyShown::Silent},

@@ -115,6 +115,14 @@ QByteArray KeptCells()
 
 } // namespace
 
+// Text placed at the top-left cell, as Insert Text puts it at an insertion
+// point there.
+void PlaceAtTopLeft(COrvendalDoc &doc, const char *text)
+{
+    doc.m_selX1 = doc.m_selX2 = doc.m_selY1 = doc.m_selY2 = 0;
+    doc.PlaceText(text);
+}
+
 // The runtime and temporary folders a test points elsewhere, put back when
 // it ends.
 struct CPlacesKept
@@ -231,8 +239,7 @@ void tst_Recovery::longEditKeptWithinLongest()
     QElapsedTimer clock;
     clock.start();
     while (RecoveryFiles().isEmpty() && clock.elapsed() < 3000) {
-        doc->m_selX1 = doc->m_selX2 = doc->m_selY1 = doc->m_selY2 = 0;
-        doc->PlaceText("x");
+        PlaceAtTopLeft(*doc, "x");
         QTest::qWait(50);
     }
     QCOMPARE(RecoveryFiles().size(), 1);
@@ -262,8 +269,7 @@ void tst_Recovery::settledChangesRemoveFile()
     COrvendalApp app;
     Start(app);
     COrvendalDoc *doc = Doc(app);
-    doc->m_selX1 = doc->m_selX2 = doc->m_selY1 = doc->m_selY2 = 0;
-    doc->PlaceText("+");
+    PlaceAtTopLeft(*doc, "+");
     QVERIFY(app.Recovery()->Keeper().WriteNow());
     QCOMPARE(RecoveryFiles().size(), 1);
 
@@ -469,10 +475,8 @@ void tst_Recovery::keptWhereverItCan()
         COrvendalApp app;
         Start(app, 60000, 60000);
         COrvendalDoc *doc = Doc(app);
-        doc->m_selX1 = doc->m_selX2 = doc->m_selY1 = doc->m_selY2 = 0;
-        doc->PlaceText("abc");
-        doc->m_selX1 = doc->m_selX2 = doc->m_selY1 = doc->m_selY2 = 0;
-        doc->PlaceText("a");
+        PlaceAtTopLeft(*doc, "abc");
+        PlaceAtTopLeft(*doc, "a");
         QTimer::singleShot(0, [] { ::raise(SIGTERM); });
         QCOMPARE(QApplication::exec(), 128 + SIGTERM);
         const auto *frame = static_cast<CMainFrame *>(app.GetMainWnd());
@@ -525,15 +529,13 @@ void tst_Recovery::keptAgainOnceThereIsRoom()
     COrvendalApp app;
     Start(app, 60000, 60000);
     COrvendalDoc *doc = Doc(app);
-    doc->m_selX1 = doc->m_selX2 = doc->m_selY1 = doc->m_selY2 = 0;
-    doc->PlaceText("abc");
+    PlaceAtTopLeft(*doc, "abc");
     QVERIFY(!app.Recovery()->Keeper().WriteNow());
     QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), 1, 3000);
     QVERIFY(RecoveryFiles().isEmpty());
 
     QVERIFY(mount.Resize("size=256k"));
-    doc->m_selX1 = doc->m_selX2 = doc->m_selY1 = doc->m_selY2 = 0;
-    doc->PlaceText("d");
+    PlaceAtTopLeft(*doc, "d");
     QVERIFY(app.Recovery()->Keeper().WriteNow());
     QCOMPARE(RecoveryFiles().size(), 1);
     QVERIFY(KeptCells().startsWith("dbc"));
@@ -590,8 +592,7 @@ void tst_Recovery::sessionEnd()
     COrvendalApp app;
     Start(app, 60000, 60000);
     COrvendalDoc *doc = Doc(app);
-    doc->m_selX1 = doc->m_selX2 = doc->m_selY1 = doc->m_selY2 = 0;
-    doc->PlaceText("end");
+    PlaceAtTopLeft(*doc, "end");
     if (kept && mayAsk)
         QVERIFY(app.Recovery()->Keeper().WriteNow());
     QCOMPARE(app.Recovery()->OnSessionEnd(mayAsk), goOn);
@@ -633,8 +634,7 @@ void tst_Recovery::recoveredKnowsItsFile()
         Start(app);
         QVERIFY(app.GetDocTemplate()->OpenDocumentFile(path));
         COrvendalDoc *doc = Doc(app);
-        doc->m_selX1 = doc->m_selX2 = doc->m_selY1 = doc->m_selY2 = 0;
-        doc->PlaceText("X");
+        PlaceAtTopLeft(*doc, "X");
         QVERIFY(app.Recovery()->Keeper().WriteNow());
         app.ExitInstance();
     }
@@ -702,8 +702,7 @@ void tst_Recovery::neverOverTheUsersFile()
         QVERIFY(QFile::link(users, own));
     COrvendalDoc *doc = Doc(app);
     doc->SetPathName(users);
-    doc->m_selX1 = doc->m_selX2 = doc->m_selY1 = doc->m_selY2 = 0;
-    doc->PlaceText("+");
+    PlaceAtTopLeft(*doc, "+");
     QVERIFY(!app.Recovery()->Keeper().WriteNow());
     QFile again(users);
     QVERIFY(again.open(QIODevice::ReadOnly));

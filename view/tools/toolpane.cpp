@@ -13,18 +13,13 @@ QString ToolPaneText(unsigned char tool, ShapeTool shape)
     return QStringLiteral("Tool=") + QString::fromLatin1(&character, 1);
 }
 
-QStringList ToolPaneNamedTexts()
+QStringList ToolPaneTexts()
 {
+    // The rows that name a mode or a shape, then every character.
     QStringList texts;
     for (const commands::ToolEntry &row : commands::ToolTable())
         if (row.rule != commands::ToolRule::Character && row.pane)
             texts.append(QString::fromLatin1(row.pane));
-    return texts;
-}
-
-QStringList ToolPaneTexts()
-{
-    QStringList texts = ToolPaneNamedTexts();
     for (int byte = 1; byte < AUTO_TOOL; ++byte) {
         if (toolsettings::IsToolCharacter(static_cast<unsigned char>(byte)))
             texts.append(ToolPaneText(static_cast<unsigned char>(byte)));

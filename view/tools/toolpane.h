@@ -11,5 +11,3 @@
 QString ToolPaneText(unsigned char tool, ShapeTool shape = ShapeTool::None);
 // Every text the pane can show, so that it can be made wide enough for all.
 QStringList ToolPaneTexts();
-// The first of those: the rows' texts that name a mode or a shape, not a character.
-QStringList ToolPaneNamedTexts();
